@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+// A private X server (Xvfb) for a program started by a test, and what a window manager does to
+// that program's windows: the close request of a window's close button.
+class X11Desktop
+{
+public:
+    X11Desktop();
+    ~X11Desktop();
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    // Starts the server and connects to it; false when it did not come up.
+    bool start();
+    // The DISPLAY value of the server.
+    QString display() const { return m_display; }
+
+    // The shown top-level window of the process, 0 while there is none.
+    std::uint32_t shownWindowOf(qint64 pid);
+    // Sends the window the close request (WM_DELETE_WINDOW) a window manager sends.
+    void requestClose(std::uint32_t window);
+
+private:
+    std::uint32_t atom(const char* name);
+
+    QProcess m_server;
+    QString m_display;
+    xcb_connection_t* m_connection = nullptr;
+};
