@@ -4,10 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QThread>
 #include <QWidget>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,6 +22,12 @@ namespace {
 int currentLoopLevel()
 {
     return QThread::currentThread()->loopLevel();
+}
+
+bool isKeyInput(const QEvent* event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+           event->type() == QEvent::InputMethod;
 }
 
 QWidget* widgetOf(const QWindow* window)
@@ -60,6 +70,14 @@ void InputHold::endWait()
     runWhenBackInTheLoop(this, [this, batch] { release(batch); });
 }
 
+std::chrono::steady_clock::time_point InputHold::inputTime() const
+{
+    // Input that a box opened by a kept event takes meanwhile is live.
+    if (m_delivering && currentLoopLevel() == m_deliveringLoopLevel)
+        return m_deliveringCame;
+    return std::chrono::steady_clock::now();
+}
+
 bool InputHold::closeRequested() const
 {
     return std::any_of(m_batches.begin(), m_batches.end(), [](const Batch& batch) {
@@ -95,6 +113,16 @@ QWindow* InputHold::inputWindow(QObject* receiver, const QEvent* event)
         // The window system hands input to the window, which passes it on to its widgets.
         return event->spontaneous() && receiver->isWindowType() ? static_cast<QWindow*>(receiver)
                                                                 : nullptr;
+    case QEvent::InputMethod:
+        // The input method sends its text to the focus widget itself, not through the window.
+        if (receiver->isWidgetType())
+            return static_cast<QWidget*>(receiver)->window()->windowHandle();
+        return nullptr;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // Qt sends a drag over a window to the window, which passes it on to its widgets.
+        return receiver->isWindowType() ? static_cast<QWindow*>(receiver) : nullptr;
     default:
         return nullptr;
     }
@@ -105,6 +133,43 @@ bool InputHold::isCloseRequest(const QObject* receiver, const QEvent* event)
     // A close() of the program's own reaches the widget as a close event it sends itself.
     return event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType() &&
            static_cast<const QWidget*>(receiver)->isWindow();
+}
+
+bool InputHold::isDragOrDrop(const QEvent* event)
+{
+    return event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+           event->type() == QEvent::Drop;
+}
+
+QWidget* InputHold::aimedAt(QWindow* window, QObject* receiver, const QEvent* event)
+{
+    QWidget* top = widgetOf(window);
+    if (!top)
+        return nullptr;
+    QPoint position;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Where the window would hand the key now.
+        return qobject_cast<QWidget*>(window->focusObject());
+    case QEvent::InputMethod:
+        return static_cast<QWidget*>(receiver);
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        position = static_cast<const QMouseEvent*>(event)->position().toPoint();
+        break;
+    case QEvent::Wheel:
+        position = static_cast<const QWheelEvent*>(event)->position().toPoint();
+        break;
+    case QEvent::ContextMenu:
+        position = static_cast<const QContextMenuEvent*>(event)->pos();
+        break;
+    default:
+        return nullptr;
+    }
+    QWidget* child = top->childAt(position);
+    return child ? child : top;
 }
 
 bool InputHold::isBlocked(QWindow* window)
@@ -126,13 +191,21 @@ bool InputHold::isBlocked(QWindow* window)
     return true;
 }
 
+bool InputHold::takesKeys(const Held& held)
+{
+    const QWidget* focus = held.focus;
+    return focus && focus->isEnabled() && focus->isVisible() &&
+           focus->window()->windowHandle() == held.window;
+}
+
 bool InputHold::stillWanted(const Held& held)
 {
-    if (!held.receiver || !held.window || isBlocked(held.window))
-        return false;
+    // A close of a window that still exists is carried out, whatever stands in front of it.
     if (!held.event)
-        return true;
-    if (!held.window->isVisible())
+        return held.receiver != nullptr;
+    if (!held.receiver || !held.window || isBlocked(held.window) || !held.window->isVisible())
+        return false;
+    if (held.toFocus && !takesKeys(held))
         return false;
     if (held.event->type() == QEvent::Shortcut) {
         // A command disabled or hidden meanwhile does not run.
@@ -164,7 +237,12 @@ bool InputHold::keepClose(QWidget* window, QEvent* event)
         return false;
     // Not closed now: the window stays as it is until the close is handed on.
     event->ignore();
-    batch->held.push_back({window, window->windowHandle(), nullptr});
+    batch->held.push_back({.receiver = window,
+                           .window = window->windowHandle(),
+                           .event = nullptr,
+                           .focus = nullptr,
+                           .toFocus = false,
+                           .came = std::chrono::steady_clock::now()});
     return true;
 }
 
@@ -185,10 +263,30 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event)
     QWindow* window = inputWindow(receiver, event);
     if (!window)
         return false;
+    return keepInput(receiver, window, event);
+}
+
+bool InputHold::keepInput(QObject* receiver, QWindow* window, QEvent* event)
+{
     Batch* batch = batchFor(window);
     if (!batch)
         return false;
-    batch->held.push_back({receiver, window, std::unique_ptr<QEvent>(event->clone())});
+    if (isDragOrDrop(event)) {
+        // A drag cannot wait for the operation: the window refuses it.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    }
+    QWidget* aimed = aimedAt(window, receiver, event);
+    if (aimed && !aimed->isEnabled())
+        return true;
+    Held held{.receiver = receiver,
+              .window = window,
+              .event = std::unique_ptr<QEvent>(event->clone()),
+              .focus = isKeyInput(event) ? aimed : nullptr,
+              .toFocus = isKeyInput(event) && aimed,
+              .came = std::chrono::steady_clock::now()};
+    batch->held.push_back(std::move(held));
     return true;
 }
 
@@ -203,8 +301,9 @@ void InputHold::release(Batches::iterator batch)
         deliver(next);
         const bool shown = std::exchange(m_windowShown, shownBefore || m_windowShown);
         if (shown) {
-            // What was typed behind the window that opened is not delivered behind it.
-            batch->held.clear();
+            // What was typed behind the window that opened is not delivered behind it; a close
+            // still is.
+            std::erase_if(batch->held, [](const Held& held) { return held.event != nullptr; });
         }
     }
     m_batches.erase(batch);
@@ -216,16 +315,28 @@ void InputHold::deliver(Held& held)
     {
         InputHold& hold;
         const QEvent* previous;
+        std::chrono::steady_clock::time_point previousCame;
+        int previousLoopLevel;
         ~Delivering()
         {
             hold.m_delivering = previous;
+            hold.m_deliveringCame = previousCame;
+            hold.m_deliveringLoopLevel = previousLoopLevel;
             --hold.m_deliveries;
         }
-    } delivering{*this, std::exchange(m_delivering, held.event.get())};
+    } delivering{*this, std::exchange(m_delivering, held.event.get()),
+                 std::exchange(m_deliveringCame, held.came),
+                 std::exchange(m_deliveringLoopLevel, currentLoopLevel())};
     ++m_deliveries;
     if (!held.event) {
         static_cast<QWidget*>(held.receiver.data())->close();
         return;
     }
-    QCoreApplication::sendEvent(held.receiver, held.event.get());
+    // A key goes where it was typed, not where the operation has moved the focus meanwhile; a
+    // popup or grab that has the keyboard takes it through the window, as Qt routes it there.
+    QObject* receiver = held.receiver;
+    const bool keyboardTaken = QApplication::activePopupWidget() || QWidget::keyboardGrabber();
+    if (held.toFocus && (held.event->type() == QEvent::InputMethod || !keyboardTaken))
+        receiver = held.focus;
+    QCoreApplication::sendEvent(receiver, held.event.get());
 }

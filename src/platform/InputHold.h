@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <deque>
 #include <list>
 #include <memory>
@@ -15,7 +16,13 @@ class QWindow;
 // Keeps the user input that the window system hands to the program's windows while the GUI
 // thread waits, and hands it on once the code that waited has returned to the event loop it was
 // called from: mouse, wheel, keys, touch and tablet events, window enter and leave, context-menu
-// requests and the shortcuts the keys resolved to.
+// requests, the shortcuts the keys resolved to and the text an input method commits.
+//
+// A click or key aimed at a control that is disabled when it comes (the greyed button of the
+// operation that waits) is dropped. A key or input-method text goes to the widget that had the
+// focus when it came, while that widget still takes keys, wherever the operation has moved the
+// focus meanwhile. A drag from another program onto a window whose input is kept is refused: it
+// cannot wait.
 //
 // Only what reaches a window that was shown when the wait began is kept. A box or window that
 // opens during the wait (a timer's, a queued hand-over's, an error box) takes its input at once,
@@ -30,9 +37,9 @@ class QWindow;
 // that a modal dialog blocks, that is hidden or gone, and no shortcut runs a command that is
 // disabled or hidden by then. When a handed-on event opens a window (the find dialog of a held
 // Ctrl+F), the input kept behind it is dropped: it was meant for the window the user saw, not
-// for the one that now stands in front. Input that comes in the same event loop while older
-// input is still kept waits behind it, unless it comes while an operation that kept input
-// started runs.
+// for the one that now stands in front. A kept close is never dropped: the window closes behind
+// whatever opened. Input that comes in the same event loop while older input is still kept waits
+// behind it, unless it comes while an operation that kept input started runs.
 //
 // Installed as an event filter on the application; only what the window system sends is kept,
 // events a program or a test sends to a widget itself pass.
@@ -53,6 +60,10 @@ public:
     // A kept close ends every wait until it has been handed on.
     bool closeRequested() const;
 
+    // When the input being handled now came: the time it was kept, while kept input is handed
+    // on; now, otherwise.
+    std::chrono::steady_clock::time_point inputTime() const;
+
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
@@ -62,6 +73,10 @@ private:
         QPointer<QObject> receiver;
         QPointer<QWindow> window;      // the window it was meant for
         std::unique_ptr<QEvent> event; // none: a close request of the receiver
+        // A key's or input-method text's widget: the one that had the focus when it came.
+        QPointer<QWidget> focus;
+        bool toFocus = false;
+        std::chrono::steady_clock::time_point came;
     };
     // The input of one wait, with the windows it keeps input for.
     struct Batch
@@ -76,18 +91,25 @@ private:
 
     static QWindow* inputWindow(QObject* receiver, const QEvent* event);
     static bool isCloseRequest(const QObject* receiver, const QEvent* event);
+    static bool isDragOrDrop(const QEvent* event);
     static bool isBlocked(QWindow* window);
+    static bool takesKeys(const Held& held);
     static bool stillWanted(const Held& held);
+    // The widget a click or key in window aims at, or none.
+    static QWidget* aimedAt(QWindow* window, QObject* receiver, const QEvent* event);
 
     // The batch that input reaching window at this moment belongs in, or none.
     Batch* batchFor(QWindow* window);
     bool keepClose(QWidget* window, QEvent* event);
+    bool keepInput(QObject* receiver, QWindow* window, QEvent* event);
     void release(Batches::iterator batch);
     void deliver(Held& held);
 
     Batches m_batches; // oldest first
-    // The event being handed on, which passes the filter.
+    // The event being handed on, which passes the filter, and when it came.
     const QEvent* m_delivering = nullptr;
+    std::chrono::steady_clock::time_point m_deliveringCame;
+    int m_deliveringLoopLevel = 0;
     int m_deliveries = 0;
     // A window was shown while an event was handed on.
     bool m_windowShown = false;

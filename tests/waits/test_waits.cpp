@@ -19,6 +19,7 @@
 #include "site/DownloadControl.h"
 #include "site/NetworkThread.h"
 #include "site/html.h"
+#include "views/BidListView.h"
 #include "views/MemoText.h"
 #include "views/UnitBidDataEtc.h"
 #include "views/UnitNaviFind.h"
@@ -28,7 +29,10 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -476,6 +480,7 @@ private slots:
         QTest::newRow("left as it was") << "" << true;
         QTest::newRow("disabled") << "disable" << false;
         QTest::newRow("hidden") << "hide" << false;
+        QTest::newRow("its window closed") << "close" << false;
     }
     void keptShortcutRunsOnlyAnAvailableCommand()
     {
@@ -500,6 +505,8 @@ private slots:
                     command.setEnabled(false);
                 else if (meanwhile == "hide")
                     command.setVisible(false);
+                else if (meanwhile == "close")
+                    desktop->requestClose(window.winId());
                 gate->open();
                 return true;
             },
@@ -557,6 +564,155 @@ private slots:
         QVERIFY(!answerTheBox.timedOut);
         QCOMPARE(textInTheBox, QString());
         QTRY_COMPARE(window.text(), QString("ab"));
+    }
+
+    // A desktop close of the main window during a login ends it; input kept before the close
+    // opens a dialog or a menu once the login has returned, and the window still closes, behind
+    // it.
+    void keptCloseIsHandedOnBehindWhatKeptInputOpens_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("the find dialog") << "dialog";
+        QTest::newRow("the listing list's menu") << "menu";
+    }
+    void keptCloseIsHandedOnBehindWhatKeptInputOpens()
+    {
+        QFETCH(QString, opened);
+        startWindow();
+        QVERIFY(activate(navi));
+        Steps typeThenClose(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                if (opened == "dialog") {
+                    press(navi, Qt::Key_PageDown, Qt::ControlModifier);
+                    press(navi, Qt::Key_F, Qt::ControlModifier);
+                } else {
+                    const QWidget* list = navi->ListViewBid->viewport();
+                    QTest::mouseClick(navi->windowHandle(), Qt::RightButton, {},
+                                      list->mapTo(navi, list->rect().center()));
+                }
+                desktop->requestClose(navi->winId());
+                return true;
+            },
+            [&] { gate->open(); });
+        // The menu pops up without a loop of its own and closes with the window; the dialog has
+        // one, which the close waits behind until the dialog is answered.
+        bool openedBehind = false;
+        connect(navi->PopupMenuBidList, &QMenu::aboutToShow, this,
+                [&] { openedBehind = navi->isVisible(); });
+        Steps answer(
+            [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                if (opened != "dialog")
+                    return true;
+                if (!dialog || !dialog->isVisible())
+                    return false;
+                openedBehind = navi->isVisible();
+                press(dialog, Qt::Key_Escape);
+                return true;
+            },
+            [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
+        loginThroughTheGate();
+        QVERIFY(!typeThenClose.timedOut);
+        QCOMPARE(navi->statusPanels[0]->text(), QString("ログインに失敗しました"));
+        QTRY_VERIFY(openedBehind);
+        QTRY_VERIFY_WITH_TIMEOUT(!navi->isVisible(), 10000);
+        QVERIFY(!answer.timedOut);
+    }
+
+    // Keys typed into a field during a login reach that field, though the login switched every
+    // view over to the new account and moved the focus to the tabs meanwhile.
+    void keptKeysGoToTheFieldTheyWereTypedIn()
+    {
+        startWindow();
+        QVERIFY(activate(navi));
+        navi->EditLoginPassword->setFocus();
+        Steps typeInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                type(navi, "xyz");
+                SitePages::serveAccount(app->site(), QStringLiteral("seller02"));
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        loginThroughTheGate();
+        QVERIFY(!typeInTheWait.timedOut);
+        QCOMPARE(navi->loginId, QString("seller02"));
+        QVERIFY(!navi->EditLoginPassword->hasFocus());
+        QTRY_COMPARE(navi->EditLoginPassword->text(), QString("secretxyz"));
+    }
+
+    // Text that an input method commits during a wait is kept with the keys, in the order it
+    // came; a drag from another program onto a window whose input is kept is refused, not run
+    // inside the wait nor after it.
+    void inputMethodTextIsKeptInOrderWithTheKeys()
+    {
+        const QString page = gatedPage();
+        QVERIFY(!page.isEmpty());
+        QPlainTextEdit window;
+        window.show();
+        QVERIFY(activate(&window));
+        Steps typeInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                type(&window, "a");
+                // As an input method hands over a composed character: to the focus object.
+                QInputMethodEvent composed;
+                composed.setCommitString(QStringLiteral("é"));
+                QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composed);
+                press(&window, Qt::Key_Return);
+                type(&window, "b");
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        html client;
+        client.get(page);
+        QVERIFY(!typeInTheWait.timedOut);
+        QCOMPARE(window.toPlainText(), QString());
+        QTRY_COMPARE(window.toPlainText(), QString("aé\nb"));
+    }
+    void dropDuringAWaitIsRefused()
+    {
+        const QString page = gatedPage();
+        QVERIFY(!page.isEmpty());
+        QLineEdit window;
+        window.show();
+        QVERIFY(activate(&window));
+        bool dropAccepted = true;
+        Steps dropInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                // As Qt hands a drag from another program to the window under it.
+                QMimeData text;
+                text.setText(QStringLiteral("dropped"));
+                const QPointF at(window.width() / 2, window.height() / 2);
+                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(window.windowHandle(), &enter);
+                QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(window.windowHandle(), &move);
+                QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+                QCoreApplication::sendEvent(window.windowHandle(), &drop);
+                dropAccepted = move.isAccepted() || drop.isAccepted();
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        html client;
+        client.get(page);
+        QVERIFY(!dropInTheWait.timedOut);
+        QVERIFY(!dropAccepted);
+        QCOMPARE(window.text(), QString());
+        QTest::qWait(0);
+        QCOMPARE(window.text(), QString());
     }
 };
 
