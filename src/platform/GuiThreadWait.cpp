@@ -116,6 +116,11 @@ void wakeUp()
         dispatcher->wakeUp();
 }
 
+std::chrono::steady_clock::time_point inputTime()
+{
+    return onGuiThread() ? inputHold()->inputTime() : std::chrono::steady_clock::now();
+}
+
 void setProgramWindow(QWidget* window)
 {
     programWindow = window;

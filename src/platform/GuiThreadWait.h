@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -38,6 +39,11 @@ bool isActive();
 bool wait(const std::function<bool()>& done, const std::function<bool()>& giveUp);
 // Makes a wait that sleeps look at its done() again; any thread may call it.
 void wakeUp();
+
+// When the user input being handled now came: for input kept during a wait and handed on after
+// it, the moment it was kept; now, for live input and outside input handling. A command can tell
+// by it that it was asked for while its own operation still ran.
+std::chrono::steady_clock::time_point inputTime();
 
 // The window whose close ends the program: its close from the desktop ends every wait.
 void setProgramWindow(QWidget* window);

@@ -1,9 +1,11 @@
 #include "site/LoginControl.h"
 
 #include "common/NaviSession.h"
+#include "platform/GuiThreadWait.h"
 #include "site/htmlYahoo.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 const QString notLoggedIn = QStringLiteral("ログインしていません");
@@ -22,10 +24,20 @@ bool LoginControl::loginAllowed()
     return false;
 }
 
+bool LoginControl::askedDuringTheLastLogin() const
+{
+    return m_loggingIn || GuiThreadWait::inputTime() < m_lastLoginEnded;
+}
+
 bool LoginControl::login(const QString& id, const QString& password)
 {
-    if (id.isEmpty() || password.isEmpty())
+    if (id.isEmpty() || password.isEmpty() || m_loggingIn)
         return false;
+    m_loggingIn = true;
+    const auto ended = qScopeGuard([this] {
+        m_loggingIn = false;
+        m_lastLoginEnded = std::chrono::steady_clock::now();
+    });
     const bool buttonWasEnabled = m_window.loginButtonEnabled();
     m_window.setLoginButtonEnabled(false);
     // Repaint the button; a click queued meanwhile must not start anything during the login.
@@ -69,7 +81,7 @@ bool LoginControl::checkLoginStatus()
 
 void LoginControl::ToolButtonLoginClick()
 {
-    if (!loginAllowed())
+    if (askedDuringTheLastLogin() || !loginAllowed())
         return;
     // Enter in the login fields comes here too: it is refused while the button is (no database).
     if (!m_window.loginButtonEnabled() || !m_session.connection.isOpen())
@@ -87,7 +99,7 @@ void LoginControl::ComboBoxLoginIdChange(const QString& text)
 
 void LoginControl::executePopupMenuLogin(const QString& id)
 {
-    if (!loginAllowed())
+    if (askedDuringTheLastLogin() || !loginAllowed())
         return;
     login(id, savedLogins.value(id));
     updateLoginId();
@@ -95,7 +107,7 @@ void LoginControl::executePopupMenuLogin(const QString& id)
 
 void LoginControl::executePopupMenuTrayLogin(const QString& id)
 {
-    if (!loginAllowed())
+    if (askedDuringTheLastLogin() || !loginAllowed())
         return;
     m_window.stopTrayLoginBalloon();
     const bool accepted = login(id, savedLogins.value(id));

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+
 class NaviSession;
 
 // Logging in from the login bar, the saved-logins menu and the tray, and following the account
@@ -40,7 +42,8 @@ public:
 
     LoginControl(NaviSession& session, Window& window, QObject* parent = nullptr);
 
-    // True when the site accepted; an empty id or password sends nothing.
+    // True when the site accepted; an empty id or password sends nothing, and neither does a
+    // login asked for while one runs.
     bool login(const QString& id, const QString& password);
     // Asks the site for its account and adopts it when it changed.
     void updateLoginId();
@@ -59,6 +62,12 @@ public:
     QMap<QString, QString> savedLogins;
 
 private:
+    // The user asked for this login while the last one still ran (a click or key kept during
+    // its wait and handed on after it): it is dropped, as the greyed button would have refused it.
+    bool askedDuringTheLastLogin() const;
+
     NaviSession& m_session;
     Window& m_window;
+    bool m_loggingIn = false;
+    std::chrono::steady_clock::time_point m_lastLoginEnded;
 };

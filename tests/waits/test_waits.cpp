@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/GuiThreadWait.h"
 #include "site/DownloadControl.h"
+#include "site/LoginControl.h"
 #include "site/NetworkThread.h"
 #include "site/html.h"
 #include "views/BidListView.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -713,6 +715,62 @@ private slots:
         QCOMPARE(window.text(), QString());
         QTest::qWait(0);
         QCOMPARE(window.text(), QString());
+    }
+
+    // A login asked for again while one runs is dropped: a click on the greyed login button or
+    // Enter in the password box during the login's wait, or the saved-logins menu from code that
+    // runs inside it. Enter pressed once the login has ended logs in again.
+    void loginAskedForDuringALoginIsDropped_data()
+    {
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("a click on the greyed login button") << "click";
+        QTest::newRow("Enter in the password box") << "enter";
+        QTest::newRow("the saved-logins menu from a timer") << "menu";
+    }
+    void loginAskedForDuringALoginIsDropped()
+    {
+        QFETCH(QString, asked);
+        startWindow();
+        QVERIFY(activate(navi));
+        navi->EditLoginPassword->setFocus();
+        navi->loginControl().savedLogins.insert(seller, QStringLiteral("secret"));
+        bool buttonGreyed = false;
+        bool menuReturnedAtOnce = true;
+        Steps askInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                buttonGreyed = !navi->ToolButtonLogin->isEnabled();
+                if (asked == "click") {
+                    const QPoint at = navi->ToolButtonLogin->mapTo(
+                        navi, QPoint(5, navi->ToolButtonLogin->height() / 2));
+                    QTest::mouseClick(navi->windowHandle(), Qt::LeftButton, {}, at);
+                } else if (asked == "enter") {
+                    press(navi, Qt::Key_Return);
+                } else {
+                    QElapsedTimer menuLogin;
+                    menuLogin.start();
+                    navi->loginControl().executePopupMenuLogin(seller);
+                    // Not a login of its own behind the running one's gate.
+                    menuReturnedAtOnce = menuLogin.elapsed() < 10000;
+                }
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        loginThroughTheGate();
+        QVERIFY(!askInTheWait.timedOut);
+        QVERIFY(buttonGreyed);
+        QVERIFY(menuReturnedAtOnce);
+        QCOMPARE(navi->statusPanels[0]->text(), seller + "でログインしました");
+        QTest::qWait(0);
+        QTRY_VERIFY(navi->ToolButtonLogin->isEnabled());
+        QCOMPARE(int(SitePages::loginPosts(app->site()).size()), 1);
+        // Asked for again now, it logs in again.
+        QVERIFY(activate(navi));
+        navi->EditLoginPassword->setFocus();
+        press(navi, Qt::Key_Return);
+        QTRY_COMPARE(int(SitePages::loginPosts(app->site()).size()), 2);
     }
 };
 
