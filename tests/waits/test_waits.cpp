@@ -21,6 +21,7 @@
 #include "site/NetworkThread.h"
 #include "site/html.h"
 #include "views/BidListView.h"
+#include "views/EventHook.h"
 #include "views/MemoText.h"
 #include "views/UnitBidDataEtc.h"
 #include "views/UnitNaviFind.h"
@@ -162,6 +163,18 @@ class TestWaits : public QObject
         TFormReply* form = navi->openReplyComposer(target);
         form->RadioButtonSubjectFirst->setChecked(true);
         MemoText::set(form->MemoMessage, QStringLiteral("本文"));
+        return form;
+    }
+    TFormEvaluation* openFeedbackComposer()
+    {
+        FeedbackTarget target;
+        target.title = QStringLiteral("時計");
+        target.aid = QStringLiteral("a100");
+        target.bidId = QStringLiteral("buyer01");
+        target.loginId = seller;
+        TFormEvaluation* form = navi->openFeedbackComposer(target);
+        form->ComboBoxEvaluation->setCurrentIndex(0);
+        MemoText::set(form->MemoMessage, QStringLiteral("ありがとうございました"));
         return form;
     }
     TFormBidDataEtc* openDeletedListings()
@@ -337,14 +350,7 @@ private slots:
         QAction* send = nullptr;
         std::function<bool()> refused;
         if (feedback) {
-            FeedbackTarget target;
-            target.title = QStringLiteral("時計");
-            target.aid = QStringLiteral("a100");
-            target.bidId = QStringLiteral("buyer01");
-            target.loginId = seller;
-            TFormEvaluation* composer = navi->openFeedbackComposer(target);
-            composer->ComboBoxEvaluation->setCurrentIndex(0);
-            MemoText::set(composer->MemoMessage, QStringLiteral("ありがとうございました"));
+            TFormEvaluation* composer = openFeedbackComposer();
             form = composer;
             send = composer->ActionMainTransmission;
             refused = [composer] {
@@ -568,41 +574,59 @@ private slots:
         QTRY_COMPARE(window.text(), QString("ab"));
     }
 
-    // A desktop close of the main window during a login ends it; input kept before the close
-    // opens a dialog or a menu once the login has returned, and the window still closes, behind
-    // it.
+    // A desktop close of the window a wait belongs to ends the wait; input kept before the close
+    // opens a dialog or a menu once the operation has returned, and the window still closes,
+    // behind it.
     void keptCloseIsHandedOnBehindWhatKeptInputOpens_data()
     {
+        QTest::addColumn<bool>("composer");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("the find dialog") << "dialog";
-        QTest::newRow("the listing list's menu") << "menu";
+        QTest::newRow("login, the find dialog") << false << "dialog";
+        QTest::newRow("login, the listing list's menu") << false << "menu";
+        QTest::newRow("feedback composer's check, its text's menu") << true << "menu";
     }
     void keptCloseIsHandedOnBehindWhatKeptInputOpens()
     {
+        QFETCH(bool, composer);
         QFETCH(QString, opened);
         startWindow();
-        QVERIFY(activate(navi));
+        QPointer<QWidget> window = navi;
+        QWidget* clicked = navi->ListViewBid->viewport();
+        TFormEvaluation* feedback = nullptr;
+        if (composer) {
+            feedback = openFeedbackComposer();
+            window = feedback;
+            clicked = feedback->MemoMessage->viewport();
+            serveGated(app->site(), "GET", "/jp/show/mystatus", gate,
+                       SitePages::statusPage(seller));
+        }
+        QVERIFY(activate(window));
         Steps typeThenClose(
             [&] {
                 if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
                     return false;
                 if (opened == "dialog") {
-                    press(navi, Qt::Key_PageDown, Qt::ControlModifier);
-                    press(navi, Qt::Key_F, Qt::ControlModifier);
+                    press(window, Qt::Key_PageDown, Qt::ControlModifier);
+                    press(window, Qt::Key_F, Qt::ControlModifier);
                 } else {
-                    const QWidget* list = navi->ListViewBid->viewport();
-                    QTest::mouseClick(navi->windowHandle(), Qt::RightButton, {},
-                                      list->mapTo(navi, list->rect().center()));
+                    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                                      clicked->mapTo(window, clicked->rect().center()));
                 }
-                desktop->requestClose(navi->winId());
+                desktop->requestClose(window->winId());
                 return true;
             },
             [&] { gate->open(); });
-        // The menu pops up without a loop of its own and closes with the window; the dialog has
+        // A menu pops up without a loop of its own and closes with the window; the dialog has
         // one, which the close waits behind until the dialog is answered.
         bool openedBehind = false;
-        connect(navi->PopupMenuBidList, &QMenu::aboutToShow, this,
-                [&] { openedBehind = navi->isVisible(); });
+        EventHook menuShown(
+            [&](QObject* watched, QEvent* event) {
+                if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched))
+                    openedBehind = window && window->isVisible();
+                return false;
+            },
+            this);
+        menuShown.watch(qApp);
         Steps answer(
             [&] {
                 QWidget* dialog = QApplication::activeModalWidget();
@@ -610,7 +634,7 @@ private slots:
                     return true;
                 if (!dialog || !dialog->isVisible())
                     return false;
-                openedBehind = navi->isVisible();
+                openedBehind = window->isVisible();
                 press(dialog, Qt::Key_Escape);
                 return true;
             },
@@ -618,11 +642,16 @@ private slots:
                 if (QWidget* dialog = QApplication::activeModalWidget())
                     dialog->close();
             });
-        loginThroughTheGate();
+        if (composer) {
+            feedback->ActionMainTransmission->trigger();
+            QCOMPARE(feedback->statusPanels[0]->text(), ReplySend::notLoggedIn);
+        } else {
+            loginThroughTheGate();
+            QCOMPARE(navi->statusPanels[0]->text(), QString("ログインに失敗しました"));
+        }
         QVERIFY(!typeThenClose.timedOut);
-        QCOMPARE(navi->statusPanels[0]->text(), QString("ログインに失敗しました"));
         QTRY_VERIFY(openedBehind);
-        QTRY_VERIFY_WITH_TIMEOUT(!navi->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 10000);
         QVERIFY(!answer.timedOut);
     }
 
