@@ -5,6 +5,7 @@
 
 #include "app/NaviControllers.h"
 #include "app/NaviWiring.h"
+#include "platform/KeyRepeat.h"
 #include "site/EndTimeLookup.h"
 
 #include <QAction>
@@ -54,6 +55,11 @@ void TFormNavi::makeControllers()
 void NaviWiring::connectLoginSignals(TFormNavi& navi)
 {
     LoginControl* login = &navi.loginControl();
+    // A held Enter or Space starts one login, not one per repeat of the key.
+    for (QWidget* starter : {static_cast<QWidget*>(navi.ComboBoxLoginId),
+                             static_cast<QWidget*>(navi.EditLoginPassword),
+                             static_cast<QWidget*>(navi.ToolButtonLogin)})
+        KeyRepeat::ignoreRepeatedActivation(starter);
     QObject::connect(navi.ToolButtonLogin, &QToolButton::clicked, login,
                      &LoginControl::ToolButtonLoginClick);
     QObject::connect(navi.EditLoginPassword, &QLineEdit::returnPressed, login,

@@ -1,6 +1,9 @@
 #include "X11Desktop.h"
 
+#include <QCoreApplication>
+
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -101,4 +104,66 @@ void X11Desktop::requestClose(std::uint32_t window)
     xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(m_connection);
+}
+
+std::uint8_t X11Desktop::keycode(std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const std::uint8_t count = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = owned(xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr));
+    if (!mapping)
+        return 0;
+    const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perKeycode = mapping->keysyms_per_keycode;
+    for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(mapping.get()); ++i)
+        if (keysyms[i] == keysym)
+            return std::uint8_t(setup->min_keycode + i / perKeycode);
+    return 0;
+}
+
+void X11Desktop::turnOnAutoRepeat()
+{
+    const auto control = owned(xcb_get_keyboard_control_reply(
+        m_connection, xcb_get_keyboard_control(m_connection), nullptr));
+    if (control && control->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON)
+        return;
+    const std::uint32_t on = XCB_AUTO_REPEAT_MODE_ON;
+    xcb_change_keyboard_control(m_connection, XCB_KB_AUTO_REPEAT_MODE, &on);
+}
+
+void X11Desktop::pressKey(std::uint8_t keycode)
+{
+    turnOnAutoRepeat();
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(m_connection);
+}
+
+void X11Desktop::releaseKey(std::uint8_t keycode)
+{
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                        0);
+    xcb_flush(m_connection);
+}
+
+ArrivingKeyPresses::ArrivingKeyPresses(std::uint8_t keycode) : m_keycode(keycode)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+ArrivingKeyPresses::~ArrivingKeyPresses()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+}
+
+bool ArrivingKeyPresses::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_KEY_PRESS &&
+        static_cast<const xcb_key_press_event_t*>(message)->detail == m_keycode)
+        ++m_count;
+    return false;
 }

@@ -16,6 +16,7 @@
 #include "compose/UnitReply.h"
 #include "platform/Application.h"
 #include "platform/GuiThreadWait.h"
+#include "platform/KeyRepeat.h"
 #include "site/DownloadControl.h"
 #include "site/LoginControl.h"
 #include "site/NetworkThread.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -478,6 +482,141 @@ private slots:
         QTRY_VERIFY(kinds.contains(1));
         QTRY_VERIFY_WITH_TIMEOUT(navi->downloadKind == 0, 30000);
         QCOMPARE(kinds.count(1), 1);
+    }
+
+    // A held key sets a field or button off once, also when some of its repeats come unmarked
+    // (as Qt on X11 hands them on when the machine is busy): a press with the time of the same
+    // key's last release is a repeat. A press after the release is a new one, and so is a press
+    // that shares its time only with another key's release.
+    void heldKeySetsAFieldOffOnce_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<int>("key");
+        // One step a word: P or R for the key's press or release, r for another key's release,
+        // then the time in milliseconds, and * when the step is marked as a repeat.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("activations");
+        const std::pair<QString, int> widgets[] = {{"line edit", Qt::Key_Return},
+                                                   {"line edit", Qt::Key_Enter},
+                                                   {"editable combo box", Qt::Key_Return},
+                                                   {"tool button", Qt::Key_Space}};
+        const std::tuple<const char*, QString, int> sequences[] = {
+            {"held, every repeat marked", "P100 R600* P600* R640* P640* R660", 1},
+            {"held, no repeat marked", "P100 R600 P600 R640 P640 R680 P680 R700", 1},
+            {"held, some repeats marked", "P100 R600* P600* R640 P640 R680* P680* R700", 1},
+            {"pressed twice", "P100 R150 P300 R350", 2},
+            {"pressed again at another key's release", "P100 R150 r300 P300 R350", 2},
+        };
+        for (const auto& [widget, key] : widgets)
+            for (const auto& [name, steps, activations] : sequences)
+                QTest::addRow("%s, %s, %s", qPrintable(widget),
+                              qPrintable(QKeySequence(key).toString()), name)
+                    << widget << key << steps << activations;
+    }
+    void heldKeySetsAFieldOffOnce()
+    {
+        QFETCH(QString, widget);
+        QFETCH(int, key);
+        QFETCH(QString, steps);
+        QFETCH(int, activations);
+        QLineEdit edit;
+        QComboBox combo;
+        combo.setEditable(true);
+        QToolButton button;
+        QWidget* target = widget == "line edit"     ? static_cast<QWidget*>(&edit)
+                          : widget == "tool button" ? static_cast<QWidget*>(&button)
+                                                    : static_cast<QWidget*>(&combo);
+        KeyRepeat::ignoreRepeatedActivation(target);
+        QSignalSpy returns(widget == "line edit" ? &edit : combo.lineEdit(),
+                           &QLineEdit::returnPressed);
+        QSignalSpy clicks(&button, &QToolButton::clicked);
+        // Each row's times come after the last row's, as the window system's do.
+        static quint64 start = 0;
+        start += 100000;
+        for (const QString& step : steps.split(' ')) {
+            const bool marked = step.endsWith('*');
+            const QEvent::Type type = step[0] == 'P' ? QEvent::KeyPress : QEvent::KeyRelease;
+            const int stepKey = step[0] == 'r' ? int(Qt::Key_Shift) : key;
+            const QString text = stepKey == Qt::Key_Space   ? " "
+                                 : stepKey == Qt::Key_Shift ? ""
+                                                            : "\r";
+            QKeyEvent event(type, stepKey, Qt::NoModifier, text, marked);
+            event.setTimestamp(start + step.mid(1, step.size() - 1 - int(marked)).toULongLong());
+            QApplication::sendEvent(target, &event);
+        }
+        QCOMPARE(int(target == &button ? clicks.size() : returns.size()), activations);
+    }
+
+    // Enter held on the X server's keyboard in the password box starts one login, whether the
+    // site answers at once or only after the repeats have come (kept meanwhile and handed on after
+    // the login); so does Enter held in the login id box and Space held on the login button.
+    void heldKeyStartsOneLogin_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("slowSite");
+        QTest::newRow("Enter in the password box, a fast site") << "password" << false;
+        QTest::newRow("Enter in the password box, a slow site") << "password" << true;
+        QTest::newRow("Enter in the login id box, a fast site") << "id" << false;
+        QTest::newRow("Space on the login button, a fast site") << "button" << false;
+    }
+    void heldKeyStartsOneLogin()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, slowSite);
+        startWindow();
+        if (slowSite)
+            serveGated(app->site(), "POST", "/config/login", gate, SitePages::loginAcceptedPage());
+        navi->ComboBoxLoginId->setEditText(seller);
+        navi->EditLoginPassword->setText("secret");
+        QVERIFY(activate(navi));
+        QWidget* focus = field == "button" ? static_cast<QWidget*>(navi->ToolButtonLogin)
+                         : field == "id"   ? static_cast<QWidget*>(navi->ComboBoxLoginId)
+                                           : static_cast<QWidget*>(navi->EditLoginPassword);
+        focus->setFocus();
+        QTRY_VERIFY(focus->hasFocus());
+        // The X keysyms of Return, Space and the left Shift.
+        const std::uint8_t key = desktop->keycode(field == "button" ? 0x20 : 0xff0d);
+        const std::uint8_t shift = desktop->keycode(0xffe1);
+        QVERIFY(key != 0 && shift != 0);
+
+        // A key let go after the held one reaches a widget once all that came before it has.
+        struct ReleaseArrival : QObject
+        {
+            bool arrived = false;
+            bool eventFilter(QObject* receiver, QEvent* event) override
+            {
+                if (event->type() == QEvent::KeyRelease && receiver->isWidgetType() &&
+                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift)
+                    arrived = true;
+                return false;
+            }
+        } shiftArrived;
+        QCoreApplication::instance()->installEventFilter(&shiftArrived);
+        const ArrivingKeyPresses presses(key);
+        bool loginWaitedMeanwhile = false;
+        Steps letGo(
+            [&] {
+                if (presses.count() < 15)
+                    return false;
+                loginWaitedMeanwhile = GuiThreadWait::isActive();
+                desktop->releaseKey(key);
+                desktop->pressKey(shift);
+                desktop->releaseKey(shift);
+                gate->open();
+                return true;
+            },
+            [&] {
+                desktop->releaseKey(key);
+                gate->open();
+            });
+        desktop->pressKey(key);
+        QTRY_VERIFY_WITH_TIMEOUT(shiftArrived.arrived || letGo.timedOut, 60000);
+        QVERIFY2(!letGo.timedOut, "the key did not repeat");
+        if (slowSite)
+            QVERIFY(loginWaitedMeanwhile);
+        QTRY_VERIFY(!GuiThreadWait::isActive());
+        QCOMPARE(navi->statusPanels[0]->text(), seller + "でログインしました");
+        QCOMPARE(int(SitePages::loginPosts(app->site()).size()), 1);
     }
 
     // A kept shortcut runs its command only when the command is still enabled and shown.
