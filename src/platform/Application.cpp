@@ -1,12 +1,16 @@
 #include "platform/Application.h"
 
 #include "platform/Dialogs.h"
+#include "platform/OneLineInputs.h"
 
 #include <QWidget>
 
 #include <exception>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new OneLineInputs(this));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

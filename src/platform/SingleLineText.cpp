@@ -1,44 +1,77 @@
 #include "platform/SingleLineText.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QValidator>
+namespace SingleLineText {
 
 namespace {
 
-// A line edit hands every change (a paste, a drop, setText) to its validator, which may change
-// the text; Qt's own line edit keeps a pasted line break in its text.
-class LineBreakDropper : public QValidator
+bool isLineBreak(QChar c)
 {
-public:
-    using QValidator::QValidator;
+    return c == u'\r' || c == u'\n';
+}
 
-    State validate(QString& input, int& position) const override
-    {
-        if (input.contains(u'\r') || input.contains(u'\n')) {
-            position = int(SingleLineText::withoutLineBreaks(input.left(position)).size());
-            input = SingleLineText::withoutLineBreaks(input);
-        }
-        return Acceptable;
-    }
-};
+bool allDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
 
 } // namespace
 
-QString SingleLineText::withoutLineBreaks(QString text)
+QString withoutLineBreaks(QString text)
 {
     text.remove(u'\r');
     text.remove(u'\n');
     return text;
 }
 
-void SingleLineText::keepOnOneLine(QLineEdit* edit)
+QString onOneLine(const QString& pasted)
 {
-    edit->setValidator(new LineBreakDropper(edit));
+    qsizetype first = 0;
+    qsizetype end = pasted.size();
+    while (first < end && isLineBreak(pasted.at(first)))
+        ++first;
+    while (end > first && isLineBreak(pasted.at(end - 1)))
+        --end;
+    QString line;
+    line.reserve(end - first);
+    for (qsizetype i = first; i < end; ++i) {
+        const QChar c = pasted.at(i);
+        if (!isLineBreak(c))
+            line += c;
+        else if (c == u'\n' || i + 1 == end || pasted.at(i + 1) != u'\n')
+            line += u' '; // a CR followed by LF is one break, the LF makes the blank
+    }
+    return line;
 }
 
-void SingleLineText::keepOnOneLine(QComboBox* combo)
+std::optional<Edited> keptOfEdit(const QString& before, const QString& after, int cursor,
+                                 bool digitsOnly)
 {
-    if (QLineEdit* edit = combo->lineEdit())
-        keepOnOneLine(edit);
+    // What the change put in lies between what the two texts share at their start and at their
+    // end; a change that only removed text put nothing in.
+    const qsizetype shortest = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shortest && before.at(head) == after.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head &&
+           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    const QString put = after.mid(head, after.size() - head - tail);
+    const QString kept = onOneLine(put);
+    if (digitsOnly && !allDigits(kept))
+        return std::nullopt;
+    if (kept == put)
+        return Edited{after, cursor};
+
+    Edited edited{after.left(head) + kept + after.right(tail), cursor};
+    if (cursor >= head + put.size())
+        edited.cursor = int(cursor - put.size() + kept.size());
+    else if (cursor > head)
+        edited.cursor = int(head + qMin(kept.size(), onOneLine(put.left(cursor - head)).size()));
+    return edited;
 }
+
+} // namespace SingleLineText

@@ -2,20 +2,33 @@
 
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
+#include <optional>
 
-// Text kept on one line: what a one-line field holds and what setting.ini stores as one value.
-// A line break in either would end up in setting.ini, where it starts a new line that may read
-// as a key or a section of its own.
+// Text kept on one line: what a one-line input takes of the text put into it, and what
+// setting.ini stores as one value. A line break in a value of setting.ini starts a new line that
+// may read as a key or a section of its own.
 namespace SingleLineText {
 
 // The text with every CR and LF dropped.
 QString withoutLineBreaks(QString text);
 
-// The field drops the line breaks of whatever reaches it: typed, pasted, dropped or set.
-void keepOnOneLine(QLineEdit* edit);
-// The same for the text of an editable combo box.
-void keepOnOneLine(QComboBox* combo);
+// Pasted text as a one-line input takes it: each line break (CR LF, CR or LF) becomes one blank,
+// and those at either end are dropped.
+QString onOneLine(const QString& pasted);
+
+// A one-line input's text and caret after a change the user made.
+struct Edited
+{
+    QString text;
+    int cursor = 0;
+};
+
+// What a one-line input keeps of a change the user made (a paste, a drop, a typed or committed
+// text): `before` is the input's text before the change, `after` and `cursor` its text and caret
+// as the change left them. What the change put in is taken as onOneLine() gives it; an input that
+// takes digits only refuses the whole change (nothing) when that holds anything but digits.
+// Text that was there before is kept as it stands.
+std::optional<Edited> keptOfEdit(const QString& before, const QString& after, int cursor,
+                                 bool digitsOnly);
 
 } // namespace SingleLineText

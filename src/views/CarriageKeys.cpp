@@ -15,6 +15,8 @@ Typed carriageTyped(QChar typed)
 
 QString carriageCommitted(const QString& committed)
 {
+    if (committed.contains(u'\r') || committed.contains(u'\n'))
+        return committed;
     QString kept;
     for (QChar c : committed)
         if (isDigitChar(c))

@@ -15,7 +15,8 @@ enum class Typed {
 // What a character typed into the carriage box does (Enter is character 13, Backspace 8).
 Typed carriageTyped(QChar typed);
 // What of a text that the input method commits into the carriage box gets in: its characters
-// are typed ones, so only the digits.
+// are typed ones, so only the digits. A commit of several lines is pasted text, left whole to the
+// box's rule for pastes, which refuses it unless it is digits.
 QString carriageCommitted(const QString& committed);
 
 // When the forwarding suggestions close on the item chosen: true when the edit takes that item's

@@ -3,6 +3,7 @@
 #include "views/ListingTab.h"
 
 #include "common/NaviSession.h"
+#include "platform/OneLineInputs.h"
 #include "views/BidListColumns.h"
 #include "views/BidListView.h"
 #include "views/CarriageKeys.h"
@@ -66,7 +67,9 @@ void ListingTab::setUpInputs()
 {
     // Carriage and forwarding inputs: digits and numbers, the input method off. The editable
     // combo box, not its line edit, has the focus and takes the keys and the input method.
+    // The carriage takes digits only, pasted ones too.
     w.ComboBoxInputCarriage->setInsertPolicy(QComboBox::NoInsert);
+    OneLineInputs::takeDigitsOnly(w.ComboBoxInputCarriage->lineEdit());
     for (QWidget* input : {static_cast<QWidget*>(w.ComboBoxInputCarriage),
                            static_cast<QWidget*>(w.ComboBoxInputCarriage->lineEdit()),
                            static_cast<QWidget*>(w.EditInputForwarding)}) {

@@ -6,6 +6,7 @@
 #include "platform/CtrlClickSelect.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/OneLineInputs.h"
 #include "views/CurrentPrinter.h"
 #include "views/PrintSettings.h"
 
@@ -84,6 +85,7 @@ void TFormPrintNaviMessageSetting::buildLayout()
 
     for (QLineEdit* edit : edits()) {
         edit->installEventFilter(this);
+        OneLineInputs::takeDigitsOnly(edit);
         CtrlClickSelect::install(edit);
     }
 }

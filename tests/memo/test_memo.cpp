@@ -4,6 +4,7 @@
 #include "FixtureDb.h"
 #include "MailAddressRows.h"
 #include "MainWindowFixture.h"
+#include "ProgramTestMain.h"
 #include "SitePages.h"
 #include "app/UnitNavi.h"
 #include "platform/UrlOpener.h"
@@ -332,12 +333,17 @@ private slots:
         QApplication::sendEvent(QApplication::focusWidget(), &digits);
         QCOMPARE(combo->currentText(), QString("1345"));
         QCOMPARE(CarriageKeys::carriageCommitted(QStringLiteral("x9 ８0")), QString("90"));
+        // A commit of several lines is left whole to the box's rule for pastes.
+        QCOMPARE(CarriageKeys::carriageCommitted(QStringLiteral("5\r\n6")), QString("5\r\n6"));
 
-        // Pasted text is not filtered.
-        QGuiApplication::clipboard()->setText("送料600円");
+        // A paste holding anything but digits is refused whole; digits are taken.
         combo->lineEdit()->clear();
+        QGuiApplication::clipboard()->setText("送料600円");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(combo->currentText(), QString("送料600円"));
+        QCOMPARE(combo->currentText(), QString());
+        QGuiApplication::clipboard()->setText("600");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(combo->currentText(), QString("600"));
         QCOMPARE(CarriageKeys::carriageTyped(QChar(13)), CarriageKeys::Typed::Write);
         QCOMPARE(CarriageKeys::carriageTyped(QChar(8)), CarriageKeys::Typed::Keep);
         QCOMPARE(CarriageKeys::carriageTyped(QChar(0xFF12)), CarriageKeys::Typed::Discard);
@@ -756,5 +762,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemo)
+TESSALY_TEST_MAIN(TestMemo)
 #include "test_memo.moc"

@@ -2,6 +2,7 @@
 // it shows, what OK writes to the file and the tables, and what it puts in force at once.
 #include "FixtureDb.h"
 #include "MainWindowFixture.h"
+#include "ProgramTestMain.h"
 #include "SelectionChecks.h"
 #include "TestDataFolder.h"
 #include "TestDialogs.h"
@@ -651,8 +652,8 @@ private slots:
     }
 
     // Text pasted with line breaks into the fields whose values go to setting.ini is kept on
-    // one line, in the field and in the file.
-    void pastedLineBreaksAreDropped_data()
+    // one line, in the field and in the file: each break a blank.
+    void pastedLineBreaksBecomeBlanks_data()
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("button"); // adds the line to its list; empty: the flag text
@@ -666,13 +667,13 @@ private slots:
             << "EditGetBidInfoName"
             << "ButtonGetBidInfoName" << CommonDefine::Section::SettingGetBidInfo << "Name";
     }
-    void pastedLineBreaksAreDropped()
+    void pastedLineBreaksBecomeBlanks()
     {
         QFETCH(QString, edit);
         QFETCH(QString, button);
         QFETCH(QString, section);
         QFETCH(QString, prefix);
-        const QString kept = QStringLiteral("送料[Main]Left=5");
+        const QString kept = QStringLiteral("送料 [Main] Left=5");
         openDialog();
         if (button.isEmpty())
             find<QComboBox>("ComboBoxBidFlg")->setCurrentIndex(0);
@@ -909,5 +910,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSetting)
+TESSALY_TEST_MAIN(TestSetting)
 #include "test_setting.moc"

@@ -7,6 +7,7 @@
 #include "NaviBoardSite.h"
 #include "NaviPostSite.h"
 #include "OtherUserListener.h"
+#include "ProgramTestMain.h"
 #include "SitePages.h"
 #include "SmallFileSystem.h"
 #include "X11Desktop.h"
@@ -552,20 +553,21 @@ private slots:
         app.closeWindow();
     }
 
-    // Text pasted with line breaks into the fields kept in setting.ini lands on one line, and
-    // the settings written after those fields still come back at the next start.
+    // Text pasted with line breaks into the fields kept in setting.ini lands on one line, each
+    // break a blank, and the settings written after those fields still come back at the next
+    // start.
     void pastedLineBreaksDoNotSplitTheSettings_data()
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
         QTest::newRow("CR") << "yamada\rtaro"
-                            << "yamadataro";
+                            << "yamada taro";
         QTest::newRow("LF") << "yamada\ntaro"
-                            << "yamadataro";
+                            << "yamada taro";
         QTest::newRow("CR LF") << "yamada\r\ntaro\r\n"
-                               << "yamadataro";
+                               << "yamada taro";
         QTest::newRow("a section header") << "yamada\r\n[Main]\r\nFontSize=8\r\n"
-                                          << "yamada[Main]FontSize=8";
+                                          << "yamada [Main] FontSize=8";
     }
     void pastedLineBreaksDoNotSplitTheSettings()
     {
@@ -1775,5 +1777,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartup)
+TESSALY_TEST_MAIN(TestStartup)
 #include "test_startup.moc"
