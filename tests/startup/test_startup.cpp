@@ -1319,7 +1319,7 @@ private slots:
     }
 
     // The lock is held, and no window answers within the second start's wait: it says so in a
-    // box.
+    // box, as a wait that ran out, not as a fault of the running program.
     void secondStartWhileTheFirstHasNoWindowEndsWithOne()
     {
         TestDataFolder folder;
@@ -1330,6 +1330,11 @@ private slots:
         QProcess* second = startProgram(folder, this, dialogLog);
         // It ends with 1, after one error box naming the data folder.
         verifyRefusedWithABox(second, dialogLog, folder.path());
+        const QString box = fileLines(dialogLog).first();
+        QVERIFY2(box.contains(QStringLiteral("すでに起動していますが（プロセス %1）、5 "
+                                             "秒待っても応答しませんでした: ")
+                                  .arg(QCoreApplication::applicationPid())),
+                 qPrintable(box));
         QVERIFY(!QFile::exists(folder.filePath("Tessaly.db")));
     }
 
@@ -1400,23 +1405,31 @@ private slots:
         QTest::addColumn<QStringList>("firstEnvironment");
         QTest::addColumn<QStringList>("secondEnvironment");
         QTest::addColumn<bool>("longDataFolder");
+        // The first is this test, which holds the data folder but answers only after the second
+        // has asked again for 4 of its 5 seconds, as a first start that is slow to open its window.
+        QTest::addColumn<bool>("firstStillStarting");
         QTest::newRow("the second without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << false;
+            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << false
+            << false;
         QTest::newRow("the first without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR"} << QStringList{"XDG_RUNTIME_DIR=@a"} << false;
-        QTest::newRow("two runtime folders")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR=@b"} << false;
+            << QStringList{"XDG_RUNTIME_DIR"} << QStringList{"XDG_RUNTIME_DIR=@a"} << false
+            << false;
+        QTest::newRow("two runtime folders") << QStringList{"XDG_RUNTIME_DIR=@a"}
+                                             << QStringList{"XDG_RUNTIME_DIR=@b"} << false << false;
         QTest::newRow("a long data folder, the second without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << true;
+            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << true << false;
         QTest::newRow("a long data folder, another temporary folder")
             << QStringList{"XDG_RUNTIME_DIR", "TMPDIR"}
-            << QStringList{"XDG_RUNTIME_DIR", "TMPDIR=@b"} << true;
+            << QStringList{"XDG_RUNTIME_DIR", "TMPDIR=@b"} << true << false;
+        QTest::newRow("the first still starting while the second asks")
+            << QStringList() << QStringList{"XDG_RUNTIME_DIR"} << false << true;
     }
     void secondStartReachesTheRunningInstanceWhateverItsEnvironment()
     {
         QFETCH(QStringList, firstEnvironment);
         QFETCH(QStringList, secondEnvironment);
         QFETCH(bool, longDataFolder);
+        QFETCH(bool, firstStillStarting);
         QTemporaryDir a;
         QTemporaryDir b;
         QVERIFY(a.isValid() && b.isValid());
@@ -1427,6 +1440,27 @@ private slots:
         FakeSite site;
         QVERIFY(startSilentAccountHost(site));
         const QString dialogLog = a.filePath("dialogs.log");
+        if (firstStillStarting) {
+            SingleInstance starting(folder.path());
+            QCOMPARE(starting.acquire(), SingleInstance::Outcome::First);
+            QSignalSpy raised(&starting, &SingleInstance::raiseRequested);
+            QElapsedTimer asking;
+            asking.start();
+            QProcess* second = startProgram(folder, this, dialogLog, TESSALY_PROGRAM_PATH,
+                                            QString(), {}, secondEnvironment);
+            // The second is still asking after 4 seconds...
+            while (second->state() != QProcess::NotRunning && asking.elapsed() < 4000)
+                second->waitForFinished(int(4000 - asking.elapsed()));
+            QCOMPARE(second->state(), QProcess::Running);
+            // ...and asks often enough to reach the first soon after it answers.
+            QVERIFY(starting.listen());
+            QVERIFY(raised.wait(750));
+            QVERIFY(second->state() == QProcess::NotRunning || second->waitForFinished(10000));
+            QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second->exitCode(), 0);
+            QCOMPARE(fileLines(dialogLog), QStringList());
+            return;
+        }
         QProcess* first = startProgram(folder, this, dialogLog, TESSALY_PROGRAM_PATH, QString(), {},
                                        firstEnvironment);
         // The window asks the site once it has been drawn, after it opened its name.
