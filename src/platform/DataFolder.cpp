@@ -40,6 +40,11 @@ QString canonical(const QString& path)
 // made, and the path is left for the start-up check to refuse.
 QString resolve(const QString& requested)
 {
+    // A link on the path given leads where whoever may change it wants: when one stands where
+    // someone else could have put or pointed it, the path is kept as given, for the start-up
+    // check to refuse, and nothing is made or changed.
+    if (FoldersAbove::firstUnsafe(requested).fault != FoldersAbove::Fault::None)
+        return requested;
     QString existing = requested;
     QStringList missing;
     while (!QFileInfo::exists(existing) && existing != QStringLiteral("/")) {
@@ -61,13 +66,14 @@ QString resolve(const QString& requested)
         if (!made.isEmpty())
             folder = made;
     }
-    // A folder of the user's that only the user may write in is made owner-only; one of another
-    // account, or one that others may write in, is left as it is for the start-up check.
+    // A folder of the user's that only the user may write in (or a group that holds the user
+    // alone) is made owner-only; one of another account, or one that others may write in, is
+    // left as it is for the start-up check.
     const QByteArray native = QFile::encodeName(folder);
     struct stat info;
     if (FoldersAbove::firstUnsafe(folder).fault == FoldersAbove::Fault::None &&
         ::stat(native.constData(), &info) == 0 && info.st_uid == ::geteuid() &&
-        (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (info.st_mode & 077) != 0)
+        !FoldersAbove::othersMayWrite(info.st_mode, info.st_gid) && (info.st_mode & 077) != 0)
         ::chmod(native.constData(), 0700);
     return folder;
 }

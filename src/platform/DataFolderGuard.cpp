@@ -46,9 +46,9 @@ QStringList guardedFileNames()
                                         QFileInfo(SingleInstance::lockFileFor({})).fileName()};
 }
 
-QString refusal(const QString& folder)
+QString refusal(const QString& folder, const Accounts& accounts)
 {
-    const FoldersAbove::Finding above = FoldersAbove::firstUnsafe(folder);
+    const FoldersAbove::Finding above = FoldersAbove::firstUnsafe(folder, accounts);
     if (above.fault == FoldersAbove::Fault::OtherAccount)
         return QStringLiteral(
                    "データフォルダの上のフォルダ %1 が他のユーザーのものなので使えません: %2")
@@ -57,12 +57,16 @@ QString refusal(const QString& folder)
         return QStringLiteral(
                    "データフォルダの上のフォルダ %1 に他のユーザーも書き込めるので使えません: %2")
             .arg(above.folder, folder);
+    if (above.fault == FoldersAbove::Fault::OtherAccountsLink)
+        return QStringLiteral("データフォルダへのパスのシンボリックリンク %1 "
+                              "が他のユーザーのものなので使えません: %2")
+            .arg(above.folder, folder);
     struct stat info;
     if (!statPath(folder, &info, true) || !S_ISDIR(info.st_mode))
         return QStringLiteral("データフォルダを作成できません: %1").arg(folder);
     if (info.st_uid != ::geteuid())
         return QStringLiteral("データフォルダが他のユーザーのものなので使えません: %1").arg(folder);
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
+    if (FoldersAbove::othersMayWrite(info.st_mode, info.st_gid, accounts))
         return QStringLiteral("データフォルダに他のユーザーも書き込めるので使えません: %1")
             .arg(folder);
     for (const QString& name : guardedFileNames()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Accounts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +12,11 @@ namespace DataFolderGuard {
 // read from or write to somewhere else.
 QStringList guardedFileNames();
 
-// Why the folder may not be used, or an empty text when it may: a folder above it could be
-// changed by another account (FoldersAbove), it is missing, it is not the user's own, others may
-// write in it, or one of guardedFileNames() is a symbolic link. Only reads. Give it the path
-// DataFolder::path() resolved.
-QString refusal(const QString& folder);
+// Why the folder may not be used, or an empty text when it may: a folder or link on the way to it
+// could be changed by another account (FoldersAbove), it is missing, it is not the user's own,
+// someone else may write in it (a group that holds the user alone is not someone else), or one of
+// guardedFileNames() is a symbolic link. Only reads. Give it the path DataFolder::path() gave.
+QString refusal(const QString& folder, const Accounts& accounts = Accounts::system());
 
 // Removes the temporaries that a save of setting.ini or cookies.txt cut short leaves beside
 // them ("setting.ini.AbCdEf"). Call it only while holding the folder's lock.

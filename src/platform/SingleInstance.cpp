@@ -22,8 +22,6 @@ constexpr int askAgainMs = 50;
 QString unreachableCause(int connectError)
 {
     switch (QLocalSocket::LocalSocketError(connectError)) {
-    case QLocalSocket::ServerNotFoundError:
-        return QStringLiteral("呼び出しを受ける口がありません");
     case QLocalSocket::ConnectionRefusedError:
         return QStringLiteral("呼び出しを受け付けていません");
     case QLocalSocket::SocketAccessError:
@@ -127,6 +125,14 @@ QString SingleInstance::unreachableText() const
         !host.isEmpty() && host != QSysInfo::machineHostName()
             ? QStringLiteral("別のコンピューター %1 のプロセス %2").arg(host).arg(pid)
             : QStringLiteral("プロセス %1").arg(pid);
+    // No socket to answer on after the whole wait: the running program has not got as far as
+    // opening it, which is no fault of its own.
+    if (m_connectError == QLocalSocket::ServerNotFoundError)
+        return QStringLiteral("このデータフォルダのテサリーはすでに起動していますが（%1）、"
+                              "%2 秒待っても応答しませんでした: %3")
+            .arg(holder)
+            .arg(answerWaitMs / 1000)
+            .arg(m_address.socketFile());
     return QStringLiteral("このデータフォルダのテサリーはすでに起動していますが（%1）、"
                           "呼び出せません（%2）: %3")
         .arg(holder, unreachableCause(m_connectError), m_address.socketFile());

@@ -39,7 +39,8 @@ public:
     bool listen();
     // What failed when acquire() answered LockFailed, naming the lock file.
     QString lockErrorText() const;
-    // Why acquire() answered OtherIsStarting: the running instance could not be reached.
+    // Why acquire() answered OtherIsStarting: the running instance did not answer within the
+    // wait, or it could not be reached.
     QString unreachableText() const;
 
     static int exitCodeFor(Outcome outcome)

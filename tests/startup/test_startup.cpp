@@ -13,6 +13,7 @@
 #include "X11Desktop.h"
 #include "app/UnitMain.h"
 #include "app/UnitNavi.h"
+#include "platform/Accounts.h"
 #include "platform/ChildTeardown.h"
 #include "platform/DataFolder.h"
 #include "platform/DataFolderGuard.h"
@@ -53,8 +54,11 @@
 #include <QToolBar>
 
 #include <atomic>
+#include <grp.h>
 #include <memory>
+#include <optional>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -419,6 +423,41 @@ void verifyRefusedWithABox(QProcess* program, const QString& dialogLog, const QS
     QVERIFY2(boxes.first().startsWith("Error\t"), qPrintable(boxes.first()));
     QVERIFY2(boxes.first().contains(named), qPrintable(boxes.first()));
 }
+
+// The user's group is a private one, as Debian and Ubuntu give each user (and root has): it is
+// named after the user and lists no one else. The folders the user makes get it.
+bool userHasAPrivateGroup()
+{
+    const passwd* user = ::getpwuid(::geteuid());
+    const QByteArray userName = user ? QByteArray(user->pw_name) : QByteArray();
+    const group* own = ::getgrgid(::getegid());
+    if (!own || userName != own->gr_name)
+        return false;
+    for (char** member = own->gr_mem; *member; ++member)
+        if (userName != *member)
+            return false;
+    return true;
+}
+
+// Gives a folder the group of another account ("nobody"), which only root can.
+void giveFolderAnotherAccountsGroup(const QString& folder)
+{
+    QVERIFY(::chown(QFile::encodeName(folder).constData(), uid_t(-1),
+                    gid_t(OtherUserListener::nobody)) == 0);
+}
+
+// The accounts as a row of a test gives them: the user is "seller", and every group has the same
+// members, or cannot be looked up.
+class TableAccounts : public Accounts
+{
+public:
+    explicit TableAccounts(std::optional<Group> members) : m_members(std::move(members)) {}
+    QString userName() const override { return QStringLiteral("seller"); }
+    std::optional<Group> group(gid_t) const override { return m_members; }
+
+private:
+    std::optional<Group> m_members;
+};
 
 // This process becomes the running instance of the data folder, and a later start raises it.
 void becomesTheRunningInstance(const QString& dataFolder)
@@ -1282,7 +1321,7 @@ private slots:
     }
 
     // The lock is held, and no window answers within the second start's wait: it says so in a
-    // box.
+    // box, as a wait that ran out, not as a fault of the running program.
     void secondStartWhileTheFirstHasNoWindowEndsWithOne()
     {
         TestDataFolder folder;
@@ -1293,6 +1332,11 @@ private slots:
         QProcess* second = startProgram(folder, this, dialogLog);
         // It ends with 1, after one error box naming the data folder.
         verifyRefusedWithABox(second, dialogLog, folder.path());
+        const QString box = fileLines(dialogLog).first();
+        QVERIFY2(box.contains(QStringLiteral("すでに起動していますが（プロセス %1）、5 "
+                                             "秒待っても応答しませんでした: ")
+                                  .arg(QCoreApplication::applicationPid())),
+                 qPrintable(box));
         QVERIFY(!QFile::exists(folder.filePath("Tessaly.db")));
     }
 
@@ -1363,23 +1407,31 @@ private slots:
         QTest::addColumn<QStringList>("firstEnvironment");
         QTest::addColumn<QStringList>("secondEnvironment");
         QTest::addColumn<bool>("longDataFolder");
+        // The first is this test, which holds the data folder but answers only after the second
+        // has asked again for 4 of its 5 seconds, as a first start that is slow to open its window.
+        QTest::addColumn<bool>("firstStillStarting");
         QTest::newRow("the second without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << false;
+            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << false
+            << false;
         QTest::newRow("the first without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR"} << QStringList{"XDG_RUNTIME_DIR=@a"} << false;
-        QTest::newRow("two runtime folders")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR=@b"} << false;
+            << QStringList{"XDG_RUNTIME_DIR"} << QStringList{"XDG_RUNTIME_DIR=@a"} << false
+            << false;
+        QTest::newRow("two runtime folders") << QStringList{"XDG_RUNTIME_DIR=@a"}
+                                             << QStringList{"XDG_RUNTIME_DIR=@b"} << false << false;
         QTest::newRow("a long data folder, the second without a runtime folder")
-            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << true;
+            << QStringList{"XDG_RUNTIME_DIR=@a"} << QStringList{"XDG_RUNTIME_DIR"} << true << false;
         QTest::newRow("a long data folder, another temporary folder")
             << QStringList{"XDG_RUNTIME_DIR", "TMPDIR"}
-            << QStringList{"XDG_RUNTIME_DIR", "TMPDIR=@b"} << true;
+            << QStringList{"XDG_RUNTIME_DIR", "TMPDIR=@b"} << true << false;
+        QTest::newRow("the first still starting while the second asks")
+            << QStringList() << QStringList{"XDG_RUNTIME_DIR"} << false << true;
     }
     void secondStartReachesTheRunningInstanceWhateverItsEnvironment()
     {
         QFETCH(QStringList, firstEnvironment);
         QFETCH(QStringList, secondEnvironment);
         QFETCH(bool, longDataFolder);
+        QFETCH(bool, firstStillStarting);
         QTemporaryDir a;
         QTemporaryDir b;
         QVERIFY(a.isValid() && b.isValid());
@@ -1390,6 +1442,27 @@ private slots:
         FakeSite site;
         QVERIFY(startSilentAccountHost(site));
         const QString dialogLog = a.filePath("dialogs.log");
+        if (firstStillStarting) {
+            SingleInstance starting(folder.path());
+            QCOMPARE(starting.acquire(), SingleInstance::Outcome::First);
+            QSignalSpy raised(&starting, &SingleInstance::raiseRequested);
+            QElapsedTimer asking;
+            asking.start();
+            QProcess* second = startProgram(folder, this, dialogLog, TESSALY_PROGRAM_PATH,
+                                            QString(), {}, secondEnvironment);
+            // The second is still asking after 4 seconds...
+            while (second->state() != QProcess::NotRunning && asking.elapsed() < 4000)
+                second->waitForFinished(int(4000 - asking.elapsed()));
+            QCOMPARE(second->state(), QProcess::Running);
+            // ...and asks often enough to reach the first soon after it answers.
+            QVERIFY(starting.listen());
+            QVERIFY(raised.wait(750));
+            QVERIFY(second->state() == QProcess::NotRunning || second->waitForFinished(10000));
+            QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second->exitCode(), 0);
+            QCOMPARE(fileLines(dialogLog), QStringList());
+            return;
+        }
         QProcess* first = startProgram(folder, this, dialogLog, TESSALY_PROGRAM_PATH, QString(), {},
                                        firstEnvironment);
         // The window asks the site once it has been drawn, after it opened its name.
@@ -1456,32 +1529,42 @@ private slots:
 
     // A data folder that is not the user's own, or that holds a link in place of one of the
     // program's files, is refused with a box naming it, and nothing in it is written. The
-    // user's own folder that others may only read is used and made owner-only, as always.
+    // user's own folder that others may only read, or that only the user's own private group
+    // may write in, is used and made owner-only, as always.
     void refusesADataFolderNotTheUsersOwn_data()
     {
         QTest::addColumn<int>("mode");          // the folder's permissions
         QTest::addColumn<bool>("otherAccount"); // the folder given to another account
+        QTest::addColumn<bool>("othersGroup");  // the folder given another account's group
         QTest::addColumn<QString>("linked");    // a file replaced by a link to one elsewhere
         QTest::addColumn<bool>("refused");
-        QTest::newRow("owner-only") << 0700 << false << QString() << false;
-        QTest::newRow("others may read") << 0755 << false << QString() << false;
-        QTest::newRow("the group may write") << 0770 << false << QString() << true;
-        QTest::newRow("others may write") << 0777 << false << QString() << true;
-        QTest::newRow("another account's folder") << 0700 << true << QString() << true;
-        QTest::newRow("setting.ini is a link") << 0700 << false << "setting.ini" << true;
-        QTest::newRow("cookies.txt is a link") << 0700 << false << "cookies.txt" << true;
-        QTest::newRow("the database is a link") << 0700 << false << "Tessaly.db" << true;
-        QTest::newRow("the database's log is a link") << 0700 << false << "Tessaly.db-wal" << true;
-        QTest::newRow("the lock file is a link") << 0700 << false << "Tessaly.lock" << true;
+        QTest::newRow("owner-only") << 0700 << false << false << QString() << false;
+        QTest::newRow("others may read") << 0755 << false << false << QString() << false;
+        QTest::newRow("the user's own group may write")
+            << 0770 << false << false << QString() << false;
+        QTest::newRow("another account's group may write")
+            << 0770 << false << true << QString() << true;
+        QTest::newRow("others may write") << 0777 << false << false << QString() << true;
+        QTest::newRow("another account's folder") << 0700 << true << false << QString() << true;
+        QTest::newRow("setting.ini is a link") << 0700 << false << false << "setting.ini" << true;
+        QTest::newRow("cookies.txt is a link") << 0700 << false << false << "cookies.txt" << true;
+        QTest::newRow("the database is a link") << 0700 << false << false << "Tessaly.db" << true;
+        QTest::newRow("the database's log is a link")
+            << 0700 << false << false << "Tessaly.db-wal" << true;
+        QTest::newRow("the lock file is a link")
+            << 0700 << false << false << "Tessaly.lock" << true;
     }
     void refusesADataFolderNotTheUsersOwn()
     {
         QFETCH(int, mode);
         QFETCH(bool, otherAccount);
+        QFETCH(bool, othersGroup);
         QFETCH(QString, linked);
         QFETCH(bool, refused);
-        if (otherAccount && ::geteuid() != 0)
+        if ((otherAccount || othersGroup) && ::geteuid() != 0)
             QSKIP("only root can give a folder to another account");
+        if ((mode & 022) == 020 && !othersGroup && !userHasAPrivateGroup())
+            QSKIP("the user's group is not the user's own");
         TestDataFolder folder;
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
@@ -1498,6 +1581,8 @@ private slots:
         if (otherAccount)
             QVERIFY(::chown(folderPath.constData(), OtherUserListener::nobody,
                             OtherUserListener::nobody) == 0);
+        if (othersGroup)
+            giveFolderAnotherAccountsGroup(folder.path());
         const QStringList before = folderState(folder.path());
         const QByteArray targetBefore = fileBytes(target);
         const QString dialogLog = elsewhere.filePath("dialogs.log");
@@ -1517,36 +1602,47 @@ private slots:
 
     // A folder above the data folder that another account could change is refused as the data
     // folder itself is, with a box naming it, and nothing is written; a sticky folder that all
-    // may write in, as the temporary folder, is not.
+    // may write in, as the temporary folder, is not, nor one that only the user's own private
+    // group may write in.
     void refusesADataFolderBelowAFolderOthersMayChange_data()
     {
         QTest::addColumn<int>("topMode");       // the folder two levels above the data folder
         QTest::addColumn<int>("aboveMode");     // the folder just above it
         QTest::addColumn<bool>("otherAccount"); // the folder just above given to another account
+        QTest::addColumn<bool>("othersGroup");  // the folder just above given another's group
         QTest::addColumn<bool>("missing");      // the data folder is not made yet
         QTest::addColumn<bool>("refused");
-        QTest::newRow("folders of the user's own") << 0755 << 0755 << false << false << false;
+        QTest::newRow("folders of the user's own")
+            << 0755 << 0755 << false << false << false << false;
         QTest::newRow("a sticky folder all may write in")
-            << 0755 << 01777 << false << false << false;
+            << 0755 << 01777 << false << false << false << false;
         QTest::newRow("a folder above others may write in")
-            << 0755 << 0777 << false << false << true;
-        QTest::newRow("a folder above its group may write in")
-            << 0755 << 0775 << false << false << true;
+            << 0755 << 0777 << false << false << false << true;
+        QTest::newRow("a folder above the user's own group may write in")
+            << 0755 << 0775 << false << false << false << false;
+        QTest::newRow("a folder above another account's group may write in")
+            << 0755 << 0775 << false << true << false << true;
         QTest::newRow("a folder further up others may write in")
-            << 0777 << 0755 << false << false << true;
-        QTest::newRow("a folder above of another account") << 0755 << 0755 << true << false << true;
+            << 0777 << 0755 << false << false << false << true;
+        QTest::newRow("a folder above of another account")
+            << 0755 << 0755 << true << false << false << true;
         QTest::newRow("a missing data folder below a folder others may write in")
-            << 0755 << 0777 << false << true << true;
+            << 0755 << 0777 << false << false << true << true;
+        QTest::newRow("a missing data folder below a folder of another account's group")
+            << 0755 << 0775 << false << true << true << true;
     }
     void refusesADataFolderBelowAFolderOthersMayChange()
     {
         QFETCH(int, topMode);
         QFETCH(int, aboveMode);
         QFETCH(bool, otherAccount);
+        QFETCH(bool, othersGroup);
         QFETCH(bool, missing);
         QFETCH(bool, refused);
-        if (otherAccount && ::geteuid() != 0)
+        if ((otherAccount || othersGroup) && ::geteuid() != 0)
             QSKIP("only root can give a folder to another account");
+        if ((aboveMode & 01022) == 020 && !othersGroup && !userHasAPrivateGroup())
+            QSKIP("the user's group is not the user's own");
         QTemporaryDir base;
         QVERIFY(base.isValid());
         const QString top = QFileInfo(base.path()).canonicalFilePath() + "/top";
@@ -1563,6 +1659,8 @@ private slots:
         if (otherAccount)
             QVERIFY(::chown(QFile::encodeName(above).constData(), OtherUserListener::nobody,
                             OtherUserListener::nobody) == 0);
+        if (othersGroup)
+            giveFolderAnotherAccountsGroup(above);
         const QStringList before = folderState(above);
         const QString dialogLog = base.filePath("dialogs.log");
         QProcess* program = startProgramIn(data, this, dialogLog);
@@ -1579,21 +1677,208 @@ private slots:
         QCOMPARE(fileLines(dialogLog), QStringList());
     }
 
-    // The data folder is reached through a link in a folder others may write in: the program
-    // resolves it at start and keeps to the folder it found, even when the link is changed
-    // while it runs.
+    // A folder that its group may write in is the user's alone when the group holds nobody else,
+    // as the accounts whose primary group it is and as its listed members, whether it stands
+    // above the data folder or is the data folder itself. Someone else in the group, a group
+    // that cannot be looked up, or others that may write without the sticky bit refuse it.
+    void groupThatHoldsOnlyTheUserIsNoOtherUser_data()
+    {
+        QTest::addColumn<bool>("dataFolder"); // the mode is the data folder's, not the one above's
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("primaryOf"); // the accounts whose primary group it is
+        QTest::addColumn<QStringList>("listed");    // the group's listed members
+        QTest::addColumn<bool>("lookupFails");      // the group cannot be looked up
+        QTest::addColumn<bool>("refused");
+        const QStringList user{"seller"};
+        const QStringList none;
+        QTest::newRow("above, the user's primary group")
+            << false << 0775 << user << none << false << false;
+        QTest::newRow("above, the user its only listed member")
+            << false << 0775 << none << user << false << false;
+        QTest::newRow("above, the user as primary and listed member")
+            << false << 0775 << user << user << false << false;
+        QTest::newRow("above, another account's primary group")
+            << false << 0775 << QStringList{"buyer"} << none << false << true;
+        QTest::newRow("above, another account's primary group too")
+            << false << 0775 << QStringList{"seller", "buyer"} << none << false << true;
+        QTest::newRow("above, another listed member")
+            << false << 0775 << user << QStringList{"buyer"} << false << true;
+        QTest::newRow("above, the user listed beside another")
+            << false << 0775 << none << QStringList{"seller", "buyer"} << false << true;
+        QTest::newRow("above, a group without members")
+            << false << 0775 << none << none << false << true;
+        QTest::newRow("above, a group that cannot be looked up")
+            << false << 0775 << none << none << true << true;
+        QTest::newRow("above, others may write") << false << 0777 << user << none << false << true;
+        QTest::newRow("above, others may write with the sticky bit")
+            << false << 01777 << QStringList{"buyer"} << none << false << false;
+        QTest::newRow("the data folder, the user's primary group")
+            << true << 0770 << user << none << false << false;
+        QTest::newRow("the data folder, the user its only listed member")
+            << true << 0770 << none << user << false << false;
+        QTest::newRow("the data folder, another account's primary group")
+            << true << 0770 << QStringList{"buyer"} << none << false << true;
+        QTest::newRow("the data folder, another listed member")
+            << true << 0770 << user << QStringList{"buyer"} << false << true;
+        QTest::newRow("the data folder, a group that cannot be looked up")
+            << true << 0770 << user << none << true << true;
+        QTest::newRow("the data folder, others may write")
+            << true << 0777 << user << none << false << true;
+    }
+    void groupThatHoldsOnlyTheUserIsNoOtherUser()
+    {
+        QFETCH(bool, dataFolder);
+        QFETCH(int, mode);
+        QFETCH(QStringList, primaryOf);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, lookupFails);
+        QFETCH(bool, refused);
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString above = QFileInfo(base.path()).canonicalFilePath() + "/above";
+        const QString data = above + "/Tessaly";
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(::chmod(QFile::encodeName(above).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0700) == 0);
+        const QString changed = dataFolder ? data : above;
+        QVERIFY(::chmod(QFile::encodeName(changed).constData(), mode_t(mode)) == 0);
+        const TableAccounts accounts(
+            lookupFails ? std::nullopt : std::optional(Accounts::Group{primaryOf, listed}));
+        const QString reason = DataFolderGuard::refusal(data, accounts);
+        if (!refused) {
+            QCOMPARE(reason, QString());
+            return;
+        }
+        const QString expected =
+            dataFolder ? "データフォルダに他のユーザーも書き込めるので使えません: " + data
+                       : "データフォルダの上のフォルダ " + above +
+                             " に他のユーザーも書き込めるので使えません: " + data;
+        QCOMPARE(reason, expected);
+    }
+
+    // Under umask 002, the Debian and Ubuntu default for desktop users, a user's own tools make
+    // folders that the user's private group may write in (mkdir -p ~/.local/share/Tessaly): the
+    // program starts on such a data folder, below such folders, and makes it owner-only.
+    void startsOnFoldersMadeUnderUmask002()
+    {
+        if (!userHasAPrivateGroup())
+            QSKIP("the user's group is not the user's own");
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString home = QFileInfo(base.path()).canonicalFilePath() + "/home";
+        const QString data = home + "/.local/share/Tessaly";
+        QProcess makeFolders;
+        const mode_t previousMask = ::umask(002);
+        makeFolders.start("mkdir", {"-p", data});
+        const bool made = makeFolders.waitForFinished(10000) && makeFolders.exitCode() == 0;
+        ::umask(previousMask);
+        QVERIFY(made);
+        for (const QString& folder : {home, home + "/.local", home + "/.local/share", data})
+            QCOMPARE(fileMode(folder), 0775);
+        TestDataFolder::closeSiteHosts(data);
+        const QString dialogLog = base.filePath("dialogs.log");
+        QProcess* program = startProgramIn(data, this, dialogLog);
+        QTRY_VERIFY_WITH_TIMEOUT(instanceAnswers(data) || program->state() == QProcess::NotRunning,
+                                 20000);
+        QCOMPARE(fileLines(dialogLog), QStringList());
+        QCOMPARE(program->state(), QProcess::Running);
+        QCOMPARE(fileMode(data), 0700);
+        QCOMPARE(fileMode(home + "/.local/share"), 0775);
+        endInOrder(program);
+        QCOMPARE(IniFile(data + "/setting.ini").readInteger("Main", "Width", 0), 900);
+    }
+
+    // The path given may lead through symbolic links. Each must stand in a folder that only the
+    // user or root may change and be the user's or root's own, as must the links in their
+    // targets; a link that someone else could have put or pointed refuses the path with a text
+    // that names where it stands, and nothing is made, or made owner-only, where it leads.
+    void refusesAPathThroughALinkSomeoneElseCouldPoint_data()
+    {
+        // Below the test's folder: links/Tessaly leads to target, links/home to home, and
+        // own/Tessaly, in a folder of the user's, to ../links/Tessaly.
+        QTest::addColumn<int>("linksMode");           // the folder links
+        QTest::addColumn<bool>("otherAccountsLinks"); // the links in links are another's
+        QTest::addColumn<QString>("given");           // the data folder asked for
+        QTest::addColumn<QString>("found");           // where it leads, or what is named
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a link in a folder of the user's own") << 0755 << false << "links/Tessaly"
+                                                              << "target" << false;
+        QTest::newRow("a link in a folder others may write in") << 0777 << false << "links/Tessaly"
+                                                                << "links" << true;
+        QTest::newRow("the user's own link in a sticky folder all may write in")
+            << 01777 << false << "links/Tessaly"
+            << "target" << false;
+        QTest::newRow("another account's link in a sticky folder all may write in")
+            << 01777 << true << "links/Tessaly"
+            << "links/Tessaly" << true;
+        QTest::newRow("a folder on the way a link of the user's own, the data folder missing")
+            << 0755 << false << "links/home/Tessaly"
+            << "home/Tessaly" << false;
+        QTest::newRow("a folder on the way a link in a folder others may write in, missing")
+            << 0777 << false << "links/home/Tessaly"
+            << "links" << true;
+        QTest::newRow("a link of the user's that leads through one others could point")
+            << 0777 << false << "own/Tessaly"
+            << "links" << true;
+    }
+    void refusesAPathThroughALinkSomeoneElseCouldPoint()
+    {
+        QFETCH(int, linksMode);
+        QFETCH(bool, otherAccountsLinks);
+        QFETCH(QString, given);
+        QFETCH(QString, found);
+        QFETCH(bool, refused);
+        if (otherAccountsLinks && ::geteuid() != 0)
+            QSKIP("only root can give a link to another account");
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QDir base(QFileInfo(temporary.path()).canonicalFilePath());
+        for (const char* name : {"target", "home", "links", "own"}) {
+            QVERIFY(base.mkdir(name));
+            QVERIFY(::chmod(QFile::encodeName(base.filePath(name)).constData(), 0755) == 0);
+        }
+        writeFile(base.filePath("target/notes.txt"), "the user's own\n");
+        QVERIFY(QFile::link(base.filePath("target"), base.filePath("links/Tessaly")));
+        QVERIFY(QFile::link(base.filePath("home"), base.filePath("links/home")));
+        QVERIFY(QFile::link("../links/Tessaly", base.filePath("own/Tessaly")));
+        if (otherAccountsLinks)
+            for (const char* name : {"links/Tessaly", "links/home"})
+                QVERIFY(::lchown(QFile::encodeName(base.filePath(name)).constData(),
+                                 OtherUserListener::nobody, OtherUserListener::nobody) == 0);
+        QVERIFY(::chmod(QFile::encodeName(base.filePath("links")).constData(), mode_t(linksMode)) ==
+                0);
+        const QStringList targetBefore = folderState(base.filePath("target"));
+        const QStringList homeBefore = folderState(base.filePath("home"));
+
+        EnvironmentOverride asked("TESSALY_HOME", QFile::encodeName(base.filePath(given)));
+        const QString folder = DataFolder::path();
+        const QString reason = DataFolderGuard::refusal(folder);
+        if (refused) {
+            QVERIFY2(reason.contains(' ' + base.filePath(found) + ' '), qPrintable(reason));
+            QVERIFY2(reason.endsWith(": " + base.filePath(given)), qPrintable(reason));
+            QCOMPARE(folderState(base.filePath("target")), targetBefore);
+            QCOMPARE(folderState(base.filePath("home")), homeBefore);
+            return;
+        }
+        QCOMPARE(reason, QString());
+        QCOMPARE(folder, base.filePath(found));
+        QCOMPARE(fileMode(folder), 0700);
+    }
+
+    // The data folder is reached through a link: the program resolves it at start and keeps to
+    // the folder it found, even when the link is changed while it runs.
     void dataFolderStaysWhereTheStartFoundIt()
     {
         QTemporaryDir base;
         QVERIFY(base.isValid());
         const QDir dir(QFileInfo(base.path()).canonicalFilePath());
-        QVERIFY(dir.mkdir("open") && dir.mkdir("real") && dir.mkdir("decoy"));
-        QVERIFY(::chmod(QFile::encodeName(dir.filePath("open")).constData(), 0777) == 0);
+        QVERIFY(dir.mkdir("links") && dir.mkdir("real") && dir.mkdir("decoy"));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath("links")).constData(), 0755) == 0);
         for (const char* name : {"real", "decoy"}) {
             QVERIFY(::chmod(QFile::encodeName(dir.filePath(name)).constData(), 0700) == 0);
             TestDataFolder::closeSiteHosts(dir.filePath(name));
         }
-        const QString link = dir.filePath("open/Tessaly");
+        const QString link = dir.filePath("links/Tessaly");
         QVERIFY(QFile::link(dir.filePath("real"), link));
         const QString dialogLog = dir.filePath("dialogs.log");
         QProcess* program = startProgramIn(link, this, dialogLog, TESSALY_PROGRAM_PATH, QString(),
