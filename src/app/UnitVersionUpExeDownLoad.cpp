@@ -31,6 +31,9 @@ constexpr int timerMs = 200;
 constexpr int transferTimeoutMs = 30000;
 constexpr qint64 defaultSizeLimit = qint64(256) * 1024 * 1024;
 std::atomic<qint64> sizeLimit{defaultSizeLimit};
+// An updater of a few MB takes seconds; a sender that trickles it is given up.
+constexpr int defaultTimeLimitMs = 5 * 60 * 1000;
+std::atomic<int> timeLimitMs{defaultTimeLimitMs};
 
 QNetworkRequest updaterRequest(const QString& url)
 {
@@ -111,6 +114,11 @@ void TFormVersionUpExeDownLoad::setSizeLimit(qint64 bytes)
     sizeLimit.store(bytes < 0 ? defaultSizeLimit : bytes);
 }
 
+void TFormVersionUpExeDownLoad::setTimeLimit(int ms)
+{
+    timeLimitMs.store(ms < 0 ? defaultTimeLimitMs : ms);
+}
+
 bool TFormVersionUpExeDownLoad::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -142,7 +150,7 @@ void TFormVersionUpExeDownLoad::startDownload(int kind)
     fileKind = kind;
     const QString fileName = kind == 0 ? CommonDefine::updateExeName : CommonDefine::updateMdbName;
     if (!download->start(updaterRequest(fileUrl(fileName)), CommonDefine::exeDir() + '/' + fileName,
-                         sizeLimit.load()))
+                         sizeLimit.load(), timeLimitMs.load()))
         failDownload(kind);
 }
 

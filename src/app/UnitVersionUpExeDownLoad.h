@@ -23,6 +23,9 @@ public:
     static QString fileUrl(const QString& name);
     // The largest updater taken (256 MiB); tests set a smaller one, a negative value restores it.
     static void setSizeLimit(qint64 bytes);
+    // The longest a download may take in all (5 minutes); tests set a shorter one, a negative
+    // value restores it.
+    static void setTimeLimit(int ms);
 
     bool downloadExe = false;
     bool downloadMdb = false;

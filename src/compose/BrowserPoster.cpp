@@ -1,5 +1,6 @@
 #include "compose/BrowserPoster.h"
 
+#include "compose/PageFailure.h"
 #include "compose/SitePostingPage.h"
 #include "compose/WebEngineProfile.h"
 #include "platform/DataFolder.h"
@@ -80,7 +81,9 @@ void BrowserPoster::connectSignals()
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             busy = false;
-            fail();
+            fail(PageFailure::loadFailed(info.errorDomain() ==
+                                             QWebEngineLoadingInfo::HttpStatusCodeDomain,
+                                         info.errorCode(), info.errorString()));
             break;
         default:
             busy = false;
@@ -88,7 +91,7 @@ void BrowserPoster::connectSignals()
         }
         emit pageStateChanged();
     });
-    connect(this->page(), &SilentWebPage::newWindowRefused, this, &BrowserPoster::fail);
+    connect(this->page(), &SilentWebPage::newWindowRefused, this, [this] { fail(); });
     connect(this->page(), &SitePostingPage::leftSite, this, &BrowserPoster::failOffSite);
 }
 
@@ -121,9 +124,9 @@ void BrowserPoster::waitForPage()
     if (waitUntil([this] { return failed || !pageLoading(); }) || !self || m_abandoned)
         return;
     // A page that never completes is a failed step; its load is given up.
+    fail(PageFailure::notLoaded(pageWaitLimitMs));
     CppWebBrowser->stop();
     busy = false;
-    fail();
 }
 
 void BrowserPoster::openSitePage(const QUrl& address)
@@ -153,10 +156,11 @@ void BrowserPoster::failOffSite()
     fail();
 }
 
-void BrowserPoster::fail()
+void BrowserPoster::fail(const QString& reason)
 {
     if (!failed) {
         failed = true;
+        failureReason = reason;
         close();
     }
     emit pageStateChanged();

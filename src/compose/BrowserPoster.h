@@ -38,6 +38,9 @@ public:
 
     bool busy = false;   // a top-level load is under way
     bool failed = false; // a step or the page failed
+    // Why the post failed when its page could not be had: the load failed (its HTTP status or
+    // the network's error) or did not end in time. Empty for any other failure.
+    QString failureReason;
     // The bound of one wait for a page or a script's answer.
     static int pageWaitLimitMs;
 
@@ -57,7 +60,9 @@ protected:
     void openSitePage(const QUrl& address);
     // The page the post opened; the scripts are built for its origin.
     QUrl siteAddress() const;
-    void fail();
+    // The post failed; a reason, when given, is kept as failureReason unless it had failed
+    // already.
+    void fail(const QString& reason = QString());
     // A page or a form off the site: the step fails.
     virtual void failOffSite();
     // Runs one step's script, when the page is on the site, and waits for its answer; an empty

@@ -211,12 +211,12 @@ void TFormEvaluation::ActionMainTransmissionExecute()
     setInputEnabled(false);
 
     QPointer<TFormEvaluation> self(this);
-    bool notSent = false;
-    const bool sent = post(rating, comment, notSent);
+    bool failed = false;
+    const bool sent = post(rating, comment, failed);
     if (!self)
         return;
     if (!sent) {
-        endPost(notSent);
+        endPost(failed);
         return;
     }
     sending = false;
@@ -229,7 +229,7 @@ void TFormEvaluation::ActionMainTransmissionExecute()
     close();
 }
 
-bool TFormEvaluation::post(int rating, const QString& comment, bool& notSent)
+bool TFormEvaluation::post(int rating, const QString& comment, bool& failed)
 {
     auto* poster = new TFormEvaluationWrite(this);
     writer = poster;
@@ -243,14 +243,18 @@ bool TFormEvaluation::post(int rating, const QString& comment, bool& notSent)
     QPointer<TFormEvaluation> self(this);
     // The seller stopped: the stop command is no longer enabled.
     const auto stopped = [&] { return !self || !ActionMainTransmissionStop->isEnabled(); };
-    // The step failed, or the window went away under it; a reason of the poster's is shown.
+    // The step failed, or the window went away under it. A failure of the poster's (a page that
+    // could not be had, one off the feedback host) is reported; a post given up because the
+    // program is ending goes without a word.
     const auto failedStep = [&] {
         if (!self || !writer)
             return true;
         if (!writer->failed)
             return false;
-        if (!writer->errorText.isEmpty())
-            Dialogs::showError(this, EvaluationSend::failureCaption, writer->errorText);
+        if (!writer->isAbandoned()) {
+            reportFailedStep();
+            failed = true;
+        }
         return true;
     };
 
@@ -271,6 +275,10 @@ bool TFormEvaluation::post(int rating, const QString& comment, bool& notSent)
     if (!self)
         return false;
     if (!confirmed) {
+        if (failedStep())
+            return false;
+        // The page does not show the chosen rating: nothing is sent, and the post ends as a
+        // stopped one.
         if (writer && !writer->errorText.isEmpty())
             Dialogs::showError(this, EvaluationSend::failureCaption, writer->errorText);
         return false;
@@ -281,18 +289,31 @@ bool TFormEvaluation::post(int rating, const QString& comment, bool& notSent)
     const bool sent = writer && writer->isFeedbackSent();
     if (!self)
         return false;
-    delete writer.data();
     if (!sent) {
-        notSent = true;
-        statusPanels[0]->setText(EvaluationSend::notSent);
+        failed = true;
+        // A result page that could not be had says why; one that does not report the feedback
+        // sent, only that it failed.
+        if (writer && writer->failed && !writer->isAbandoned())
+            reportFailedStep();
+        else
+            statusPanels[0]->setText(EvaluationSend::notSent);
     }
+    delete writer.data();
     return sent;
 }
 
-void TFormEvaluation::endPost(bool notSent)
+void TFormEvaluation::reportFailedStep()
+{
+    const QString why = writer->errorText.isEmpty() ? writer->failureReason : writer->errorText;
+    if (!why.isEmpty())
+        Dialogs::showError(this, EvaluationSend::failureCaption, why);
+    statusPanels[0]->setText(EvaluationSend::notSent);
+}
+
+void TFormEvaluation::endPost(bool failed)
 {
     delete writer.data();
-    if (!notSent)
+    if (!failed)
         statusPanels[0]->setText(EvaluationSend::stopped);
     sending = false;
     ActionMainTransmissionStop->setEnabled(false);

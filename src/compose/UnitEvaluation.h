@@ -56,9 +56,12 @@ private:
     void sessionEnded() override;
     void buildTemplateMenuAndTree();
     void setInputEnabled(bool enabled);
-    // Runs the poster's steps; true when the feedback was sent. Sets notSent when the site
-    // answered but did not report it sent.
-    bool post(int rating, const QString& comment, bool& notSent);
-    void endPost(bool notSent);
+    // Runs the poster's steps; true when the feedback was sent. Sets failed, with the failure
+    // text shown, when a step failed or the site did not report it sent; false without it is a
+    // stopped post.
+    bool post(int rating, const QString& comment, bool& failed);
+    // The poster's step failed: its reason in a box, when it gives one, and the failure text.
+    void reportFailedStep();
+    void endPost(bool failed);
     void writeSection();
 };

@@ -20,8 +20,9 @@ public:
     QString bidId;      // the winner who receives the feedback
     QString aid;        // the auction id
     QString ratingText; // the chosen rating as the composer shows it
-    // Set empty at show; the reason shown to the seller when the feedback page cannot be had, a
-    // page or form is off the feedback host, or the confirmation page does not show ratingText.
+    // Set empty at show; the reason shown to the seller when the listing's address names no
+    // feedback host, a page or form is off the feedback host, or the confirmation page does not
+    // show ratingText. A page that cannot be loaded gives its reason in failureReason.
     QString errorText;
 
     // Loads the leave-feedback page; an address without a usable host number fails the step

@@ -2,9 +2,11 @@
 
 #include "platform/SafeFileWriter.h"
 #include "site/HttpRedirect.h"
+#include "site/UndecodableBody.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace {
 
@@ -15,8 +17,12 @@ constexpr qint64 readBufferBytes = 1024 * 1024;
 } // namespace
 
 FileDownload::FileDownload(QObject* parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_network(new QNetworkAccessManager(this)), m_timeLimit(new QTimer(this))
 {
+    m_timeLimit->setSingleShot(true);
+    // A sender that trickles its bytes keeps every transfer time-out from expiring.
+    connect(m_timeLimit, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("not done within %1 ms").arg(m_timeLimit->interval())); });
 }
 
 FileDownload::~FileDownload()
@@ -35,7 +41,8 @@ bool FileDownload::redirectAllowed(const QUrl& origin, const QUrl& from, const Q
            to.port(-1) == origin.port(-1);
 }
 
-bool FileDownload::start(QNetworkRequest request, const QString& path, qint64 sizeLimit)
+bool FileDownload::start(QNetworkRequest request, const QString& path, qint64 sizeLimit,
+                         int timeLimitMs)
 {
     stop();
     m_error.clear();
@@ -49,6 +56,7 @@ bool FileDownload::start(QNetworkRequest request, const QString& path, qint64 si
         return false;
     }
     m_request = request;
+    m_timeLimit->start(timeLimitMs);
     send(m_origin);
     return true;
 }
@@ -65,6 +73,7 @@ void FileDownload::send(const QUrl& url)
                          QNetworkRequest::ManualRedirectPolicy);
     m_reply = m_network->get(request);
     m_reply->setReadBufferSize(readBufferBytes);
+    UndecodableBody::endReplyOnIt(m_reply);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) {
@@ -184,6 +193,7 @@ void FileDownload::dropReply()
 
 void FileDownload::stop()
 {
+    m_timeLimit->stop();
     dropReply();
     m_writer.reset(); // an uncommitted file is dropped
 }

@@ -5,6 +5,7 @@
 #include "platform/GuiThreadWait.h"
 #include "site/HttpRedirect.h"
 #include "site/SiteOrigin.h"
+#include "site/UndecodableBody.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -35,18 +36,6 @@ constexpr int maxRedirects = 20;
 // the answer is ever looked at.
 constexpr qint64 readBufferBytes = 1024 * 1024;
 
-// Qt reports a compressed body it cannot decode as UnknownContentError, the error it also gives
-// a 4xx status that it has no closer error for (a 429 page is an answer like any other). Below 400
-// the error can only be the body's; from 400 on Qt's message tells the two apart.
-bool isUndecodableBody(QNetworkReply* reply)
-{
-    if (reply->error() != QNetworkReply::UnknownContentError ||
-        !reply->hasRawHeader("Content-Encoding"))
-        return false;
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400 ||
-           reply->errorString().startsWith(QLatin1String("Decompression failed"));
-}
-
 // An HTTP status arrived and the transfer ended normally or with an HTTP error status; any other
 // error (connection refused or closed, time-out, cancel, TLS, protocol, a body that cannot be
 // decoded) means no usable answer.
@@ -55,7 +44,7 @@ bool isWholeAnswer(QNetworkReply* reply)
     if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return false;
     const int error = reply->error();
-    if (isUndecodableBody(reply))
+    if (UndecodableBody::isIn(reply))
         return false;
     return error == QNetworkReply::NoError ||
            (error >= QNetworkReply::ContentAccessDenied &&
@@ -355,13 +344,7 @@ void NetworkThread::sendHop(const std::shared_ptr<Pending>& pending, const Netwo
     };
     QTimer::singleShot(qMax(qint64(0), request.totalTimeoutMs - pending->sinceStart.elapsed()),
                        reply, endOverBound);
-    // Qt reports a body it cannot decode as soon as it meets the fault, but finishes the reply
-    // only when the transfer ends, which a sender with more to send puts off until the time-out.
-    // Queued: the abort does not run inside Qt's own report of the error.
-    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [reply] {
-        if (isUndecodableBody(reply))
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
+    UndecodableBody::endReplyOnIt(reply);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progressed);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progressed);
     const qint64 maxBodyBytes = request.maxBodyBytes;

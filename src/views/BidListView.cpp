@@ -9,6 +9,8 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 
+#include <utility>
+
 BidListView::BidListView(QWidget* parent) : QTreeView(parent), m_model(new BidListModel(this))
 {
     setObjectName(QStringLiteral("ListViewBid"));
@@ -39,6 +41,14 @@ BidListView::BidListView(QWidget* parent) : QTreeView(parent), m_model(new BidLi
     connect(header(), &QHeaderView::sectionClicked, this, &BidListView::ListViewBidColumnClick);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &BidListView::itemSelectionChanged);
+    // A refill drops the selection without a word from the selection model: say it, so that
+    // what follows the selection (the price total) follows it there too.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_selectedBeforeReset = selectionModel()->hasSelection(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (std::exchange(m_selectedBeforeReset, false))
+            emit itemSelectionChanged();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (current.row() != previous.row() || current.isValid() != previous.isValid())

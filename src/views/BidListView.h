@@ -104,4 +104,5 @@ private:
     BidListModel* m_model;
     BidListSort::State m_sortState;
     QColor m_backColor;
+    bool m_selectedBeforeReset = false;
 };

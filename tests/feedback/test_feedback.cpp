@@ -12,6 +12,7 @@
 #include "compose/EvaluationSend.h"
 #include "compose/FeedbackAddress.h"
 #include "compose/FeedbackRating.h"
+#include "compose/PageFailure.h"
 #include "compose/UnitEvaluation.h"
 #include "compose/UnitEvaluationWrite.h"
 #include "platform/IniFile.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSemaphore>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -299,7 +301,6 @@ private slots:
         QVERIFY(composers().contains(form)); // hidden, not freed
     }
 
-
     void everyInformationFieldSelectsAllOnCtrlClickAndCtrlASelectsTheFocusedText()
     {
         addListing();
@@ -308,8 +309,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         SelectionChecks::ctrlClickSelectsEach(
             {form->EditAid, form->EditTitle, form->EditBidId, form->EditBidName});
-        SelectionChecks::selectAllActsOnTheFocusedText(form, form->ActionAllSelect,
-                                                       form->EditBidId, form->MemoMessage);
+        SelectionChecks::selectAllActsOnTheFocusedText(form, form->ActionAllSelect, form->EditBidId,
+                                                       form->MemoMessage);
     }
 
     void listingMarkedUnnecessaryIsRefused()
@@ -445,20 +446,18 @@ private slots:
         QTest::addColumn<bool>("redirect");
         QTest::addColumn<FeedbackSite::ForeignForm>("foreign");
         QTest::addColumn<int>("previews");
-        QTest::addColumn<bool>("failureBox");
         QTest::newRow("form page redirects to another host")
-            << true << FeedbackSite::ForeignForm::None << 0 << true;
+            << true << FeedbackSite::ForeignForm::None << 0;
         QTest::newRow("form page's text area in a form for another host")
-            << false << FeedbackSite::ForeignForm::AfterTheFeedbackForm << 0 << true;
+            << false << FeedbackSite::ForeignForm::AfterTheFeedbackForm << 0;
         QTest::newRow("confirmation page's first send form for another host")
-            << false << FeedbackSite::ForeignForm::BeforeTheSendForm << 1 << false;
+            << false << FeedbackSite::ForeignForm::BeforeTheSendForm << 1;
     }
     void pagesAndFormsOffTheFeedbackHostEndThePost()
     {
         QFETCH(bool, redirect);
         QFETCH(FeedbackSite::ForeignForm, foreign);
         QFETCH(int, previews);
-        QFETCH(bool, failureBox);
         const QString otherHost = QStringLiteral("http://other.localhost:%1").arg(other->port());
         if (redirect)
             feedback->redirectFormTo(otherHost + QString::fromLatin1(FeedbackSite::formPath));
@@ -474,21 +473,100 @@ private slots:
         QVERIFY(other->requests().isEmpty());
         QCOMPARE(feedback->hits(FeedbackSite::previewPath).size(), previews);
         QVERIFY(feedback->hits(FeedbackSite::submitPath).isEmpty());
-        if (failureBox) {
-            QCOMPARE(app->dialogs().requests().size(), 1);
-            QCOMPARE(app->dialogs().requests().first().caption, EvaluationSend::failureCaption);
-            QCOMPARE(app->dialogs().requests().first().text, FeedbackRating::changedSiteText);
-            QCOMPARE(status(form), EvaluationSend::stopped);
-        } else {
-            QVERIFY(app->dialogs().requests().isEmpty());
-            QCOMPARE(status(form), EvaluationSend::notSent);
-        }
+        // The post failed, and the box says why; it was not stopped.
+        QCOMPARE(app->dialogs().requests().size(), 1);
+        QCOMPARE(app->dialogs().requests().first().caption, EvaluationSend::failureCaption);
+        QCOMPARE(app->dialogs().requests().first().text, FeedbackRating::changedSiteText);
+        QCOMPARE(status(form), EvaluationSend::notSent);
         QVERIFY(form->isVisible());
         QVERIFY(inputEnabled(form));
         QVERIFY(!form->writer);
         QCOMPARE(flag(winner, "EvaluationFlg"), QString());
         QCOMPARE(row(winner)->subItem(BidListColumns::EvaluationFlg), QString());
         QVERIFY(!app->log().join('\n').contains("の評価をしました"));
+    }
+
+    // A page of the post that cannot be had ends it as failed, never with the text of the
+    // seller's own stop: the failure box says why, and nothing is sent.
+    void pageThatCannotBeHadFailsThePostWithItsReason_data()
+    {
+        // The page that fails answers answer: an HTTP status, 0 for none (the connection closes)
+        // or -1 for the page itself. host "refused": nobody listens on the feedback host; "slow":
+        // the page comes after the bound of the wait for it. why: the failure box's text.
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<int>("previews");
+        const QByteArray form = FeedbackSite::formPath;
+        QTest::newRow("form page answers 404")
+            << form << 404 << "" << PageFailure::loadFailed(true, 404, {}) << 0;
+        QTest::newRow("form page answers 500")
+            << form << 500 << "" << PageFailure::loadFailed(true, 500, {}) << 0;
+        QTest::newRow("form page's connection closed unanswered")
+            << form << 0 << "" << PageFailure::loadFailed(false, 0, "net::ERR_EMPTY_RESPONSE") << 0;
+        QTest::newRow("feedback host refuses the connection")
+            << form << -1 << "refused"
+            << PageFailure::loadFailed(false, 0, "net::ERR_CONNECTION_REFUSED") << 0;
+        QTest::newRow("form page not loaded in time")
+            << form << -1 << "slow" << PageFailure::notLoaded(500) << 0;
+        QTest::newRow("confirmation page answers 500")
+            << FeedbackSite::previewPath << 500 << "" << PageFailure::loadFailed(true, 500, {})
+            << 1;
+    }
+    void pageThatCannotBeHadFailsThePostWithItsReason()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, answer);
+        QFETCH(QString, host);
+        QFETCH(QString, why);
+        QFETCH(int, previews);
+        feedback->failPage(path, answer);
+        if (host == "refused") {
+            // The feedback hosts on a port that nobody listens on.
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            IniFile(CommonDefine::settingIniPath())
+                .writeString("Site", "AuctionDomain", "localhost:" + QString::number(port));
+        } else if (host == "slow") {
+            feedback->setFormDelay(5000);
+            TFormEvaluationWrite::pageWaitLimitMs = 500;
+        }
+        addListing();
+        navi->options.confirmationEvaluationTransmission = false;
+        TFormEvaluation* form = open();
+        QVERIFY(form);
+        fill(form, 0, QStringLiteral("ありがとうございました"));
+        form->CheckBoxFlgEvaluation->setChecked(true);
+        form->ActionMainTransmission->trigger();
+
+        QCOMPARE(feedback->hits(FeedbackSite::previewPath).size(), previews);
+        QVERIFY(feedback->hits(FeedbackSite::submitPath).isEmpty());
+        QCOMPARE(app->dialogs().requests().size(), 1);
+        const Dialogs::Request box = app->dialogs().requests().first();
+        QCOMPARE(box.kind, Dialogs::Kind::Error);
+        QCOMPARE(box.caption, EvaluationSend::failureCaption);
+        QCOMPARE(box.text, why);
+        QCOMPARE(status(form), EvaluationSend::notSent);
+        QVERIFY(form->isVisible());
+        QVERIFY(inputEnabled(form));
+        QVERIFY(!form->sending);
+        QVERIFY(!form->writer);
+        QCOMPARE(flag(winner, "EvaluationFlg"), QString());
+        QVERIFY(!app->log().join('\n').contains("の評価をしました"));
+
+        // Once the page can be had again, the same feedback goes through.
+        feedback->failPage(path, -1);
+        feedback->setFormDelay(0);
+        TFormEvaluationWrite::pageWaitLimitMs = 10000;
+        IniFile(CommonDefine::settingIniPath())
+            .writeString("Site", "AuctionDomain",
+                         "localhost:" + QString::number(app->site().port()));
+        form->ActionMainTransmission->trigger();
+        QCOMPARE(feedback->hits(FeedbackSite::submitPath).size(), 1);
+        QCOMPARE(flag(winner, "EvaluationFlg"), QString("●"));
     }
 
     void inputAndAccountRefusals_data()
@@ -554,7 +632,8 @@ private slots:
         QVERIFY(feedback->hits().isEmpty());
         QCOMPARE(app->dialogs().requests().size(), 1);
         QCOMPARE(app->dialogs().requests().first().caption, QString("評価失敗"));
-        QCOMPARE(status(form), EvaluationSend::stopped);
+        QCOMPARE(app->dialogs().requests().first().text, FeedbackRating::changedSiteText);
+        QCOMPARE(status(form), EvaluationSend::notSent);
         QVERIFY(inputEnabled(form));
     }
 

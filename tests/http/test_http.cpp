@@ -1106,8 +1106,9 @@ void TestHttp::endlessDownloadKeepsMemoryNearItsBound()
 
     const PeakMemoryGrowth growth;
     QVERIFY(growth.isValid());
+    // The size bound ends it, long before the time bound.
     QVERIFY(download.start(QNetworkRequest(QUrl("http://" + endless.host() + path)), file,
-                           8 * mebibyte));
+                           8 * mebibyte, 120000));
     QVERIFY(finished.wait(60000));
     const qint64 grownKiB = growth.kibibytes();
     const qint64 sent = endless.sent();

@@ -11,6 +11,7 @@
 #include "site/LoginControl.h"
 #include "views/BidListColumns.h"
 #include "views/BidListView.h"
+#include "views/BidSearchPanel.h"
 #include "views/ListingTab.h"
 #include "views/NaviActionState.h"
 #include "views/NaviListItem.h"
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <memory>
@@ -140,6 +142,40 @@ private slots:
         row("a2")->setText(BidListColumns::column(BidListColumns::Price), "4千");
         row("a3")->setSelected(true);
         QCOMPARE(total(), QString("合計価格：1000"));
+    }
+
+    // A search refills the list and leaves no row selected: the total says so, as when the rows
+    // are deselected one by one.
+    void totalFollowsASearchThatLeavesNoRowSelected_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("every row again") << "" << 4;
+        QTest::newRow("one row") << "時計" << 1;
+        QTest::newRow("no row") << "見つからない" << 0;
+    }
+    void totalFollowsASearchThatLeavesNoRowSelected()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, rows);
+        navi->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navi));
+        row("a1")->setSelected(true);
+        row("a2")->setSelected(true);
+        QCOMPARE(total(), QString("合計価格：3500"));
+
+        navi->PanelBidSearch->EditBidSearchTitle->setText(title);
+        QTest::mouseClick(navi->PanelBidSearch->ToolButtonBidSearchSearch, Qt::LeftButton);
+        QCOMPARE(navi->ListViewBid->topLevelItemCount(), rows);
+        QVERIFY(navi->ListViewBid->selectedItems().isEmpty());
+        QCOMPARE(total(), QString("合計価格：0"));
+        QCOMPARE(navi->listingTab().selectedPriceTotal, Q_INT64_C(0));
+
+        // The total goes on following the selection in the new rows.
+        if (const BidRow first = navi->ListViewBid->topLevelItem(0)) {
+            first->setSelected(true);
+            QCOMPARE(total(), QStringLiteral("合計価格：") + first->subItem(BidListColumns::Price));
+        }
     }
 
     void restingSelectionFillsThePanelsOnce()

@@ -3,8 +3,11 @@
 #include "platform/DataFolder.h"
 #include "platform/IniFile.h"
 
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <optional>
 
 struct FeedbackSite::State
 {
@@ -16,6 +19,20 @@ struct FeedbackSite::State
     ForeignForm foreignForm = ForeignForm::None;
     QString foreignAction;
     QList<Hit> hits;
+    QMap<QByteArray, int> failures; // path: status, 0 for a dropped connection
+    // The failure set for the request's path, if any.
+    std::optional<FakeSite::Response> failure(const FakeSite::Request& request)
+    {
+        QMutexLocker lock(&mutex);
+        const auto found = failures.constFind(request.path());
+        if (found == failures.constEnd())
+            return std::nullopt;
+        FakeSite::Response response;
+        response.drop = *found == 0;
+        response.status = *found;
+        response.body = "<html><body>error</body></html>";
+        return response;
+    }
 };
 
 namespace {
@@ -109,6 +126,8 @@ FeedbackSite::FeedbackSite(FakeSite& site) : m_site(site), m_state(std::make_sha
 
     m_site.setHandler("GET", formPath, [record, state](const FakeSite::Request& request) {
         record(request);
+        if (const std::optional<FakeSite::Response> failure = state->failure(request))
+            return *failure;
         int delayMs;
         QString redirect, foreign;
         {
@@ -143,6 +162,8 @@ FeedbackSite::FeedbackSite(FakeSite& site) : m_site(site), m_state(std::make_sha
 
     m_site.setHandler("POST", previewPath, [record, state](const FakeSite::Request& request) {
         const Hit hit = record(request);
+        if (const std::optional<FakeSite::Response> failure = state->failure(request))
+            return *failure;
         Confirmation variant;
         QString foreignAction;
         {
@@ -219,6 +240,15 @@ void FeedbackSite::setForeignForm(ForeignForm variant, const QString& action)
     QMutexLocker lock(&m_state->mutex);
     m_state->foreignForm = variant;
     m_state->foreignAction = action;
+}
+
+void FeedbackSite::failPage(const QByteArray& path, int status)
+{
+    QMutexLocker lock(&m_state->mutex);
+    if (status < 0)
+        m_state->failures.remove(path);
+    else
+        m_state->failures.insert(path, status);
 }
 
 void FeedbackSite::setResult(Result variant)

@@ -13,7 +13,8 @@
 // form echoing the comment in hidden and text inputs, and the send form with "評価を送信する"),
 // and the result page. Every request is recorded with its Host header; variants of the
 // confirmation and result pages stand for the site's odd answers, a redirect and a foreign form
-// for pages that would send the post elsewhere.
+// for pages that would send the post elsewhere, and an error status or a dropped connection for
+// a page that cannot be had.
 class FeedbackSite
 {
 public:
@@ -59,6 +60,9 @@ public:
     // The form page answers 302 to address (empty: it answers with the form).
     void redirectFormTo(const QString& address);
     void setForeignForm(ForeignForm variant, const QString& action);
+    // The page at path (formPath or previewPath) answers status with a short page of its own; 0
+    // closes the connection without an answer; -1 serves the page again.
+    void failPage(const QByteArray& path, int status);
     // The listing address on the numbered item-page host N.
     QString listingUrl(int number, const QString& aid) const;
 

@@ -100,6 +100,45 @@ void trustTheFakeSite()
         .writeString("Site", "CaCertificates", FakeSite::certificatePath());
 }
 
+// A gzip body that Qt gives up decoding at once: the gzip header, then bytes that are no deflate
+// data.
+QByteArray garbageGzip()
+{
+    return QByteArray("\x1f\x8b\x08\x00", 4) + QByteArray(4000, '\x7e');
+}
+
+// A gzip body of about `bytes` that holds some 160 times as many zero bytes: one deflate block
+// with fixed codes, a literal 0 and then matches of 258 bytes at distance 1, 13 bits each. It
+// ends there: Qt stops decoding long before its end.
+QByteArray gzipBomb(qint64 bytes)
+{
+    QByteArray body("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    body.reserve(bytes + 16);
+    quint32 bits = 0;
+    int count = 0;
+    const auto put = [&](quint32 value, int length) { // LSB first, as deflate packs its fields
+        bits |= value << count;
+        count += length;
+        while (count >= 8) {
+            body.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const auto code = [&](quint32 value, int length) { // a Huffman code, its first bit first
+        for (int i = length - 1; i >= 0; --i)
+            put((value >> i) & 1, 1);
+    };
+    put(1, 1);     // the last block
+    put(1, 2);     // fixed codes
+    code(0x30, 8); // the literal 0
+    while (body.size() < bytes) {
+        code(0xc5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    return body;
+}
+
 QStringList updaterFilesIn(const TestDataFolder& folder)
 {
     return QDir(folder.path()).entryList({"UpdateExe*", "UpdateMdb*", "*.exe*"}, QDir::Files);
@@ -142,6 +181,7 @@ private slots:
     void cleanup()
     {
         TFormVersionUpExeDownLoad::setSizeLimit(-1);
+        TFormVersionUpExeDownLoad::setTimeLimit(-1);
         SafeFileWriter::simulateDiskFullAfter(-1);
     }
 
@@ -562,6 +602,57 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll() == expected);
         QCOMPARE(updaterFilesIn(folder), QStringList{"UpdateExe.exe"});
+    }
+
+    // A body that Qt gives up decoding ends the download as soon as Qt says so, not when the
+    // sender is done; a sender that never ends is given up at the bound of the whole download.
+    // Either way the failure box comes soon and nothing is saved.
+    void downloadThatCannotMakeTheFileEndsSoon_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<int>("trickleMs"); // 0: the body is sent at once
+        QTest::addColumn<int>("timeLimitMs");
+        // 4,000 bytes at one every 15 ms would take a minute.
+        QTest::newRow("garbage gzip, then a trickle") << garbageGzip() << true << 15 << -1;
+        // More than the connection holds at once: the sender is still sending at the refusal.
+        QTest::newRow("a gzip bomb") << gzipBomb(16 * 1024 * 1024) << true << 0 << -1;
+        // A valid body that would take half an hour.
+        QTest::newRow("valid bytes trickled past the time bound")
+            << QByteArray(100000, 'u') << false << 20 << 1500;
+    }
+    void downloadThatCannotMakeTheFileEndsSoon()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, gzip);
+        QFETCH(int, trickleMs);
+        QFETCH(int, timeLimitMs);
+        TestDataFolder folder;
+        UpdateSite server;
+        QVERIFY(server.start());
+        server.useAsUpdateServer();
+        FakeSite::Response answer = updaterAnswer(body);
+        if (gzip)
+            answer.headers = {{"Content-Encoding", "gzip"}};
+        answer.trickleMs = trickleMs;
+        server.site().setRoute("GET", UpdateSite::path("UpdateExe.exe"), answer);
+        TFormVersionUpExeDownLoad::setTimeLimit(timeLimitMs);
+        TestDialogs dialogs;
+        TFormVersionUpExeDownLoad window(nullptr);
+        window.downloadExe = true;
+
+        QElapsedTimer clock;
+        clock.start();
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isHidden(), 20000);
+        const qint64 elapsedMs = clock.elapsed();
+        QCOMPARE(dialogs.texts(), QStringList{exeFailureText});
+        QVERIFY(!window.exeDownloaded);
+        QCOMPARE(updaterFilesIn(folder), QStringList());
+        QVERIFY2(elapsedMs < 10000, qPrintable(QString("ended after %1 ms").arg(elapsedMs)));
+        if (timeLimitMs > 0)
+            QVERIFY2(elapsedMs >= timeLimitMs,
+                     qPrintable(QString("ended after %1 ms, before its bound").arg(elapsedMs)));
     }
 
     // An answer that cannot be the updater saves nothing and hands nothing over; the updater a
