@@ -55,6 +55,7 @@ void InputHold::beginWait(const QList<QPointer<QWidget>>& endingWindows)
     batch.endingWindows = endingWindows;
     batch.loopLevel = currentLoopLevel();
     m_batches.push_back(std::move(batch));
+    ++m_waitsBegun;
 }
 
 void InputHold::endWait()
@@ -172,6 +173,60 @@ QWidget* InputHold::aimedAt(QWindow* window, QObject* receiver, const QEvent* ev
     return child ? child : top;
 }
 
+bool InputHold::startsSomething(const QEvent* event)
+{
+    // A release or a wheel turn starts nothing on its own: the widget that had the press, or the
+    // one under a disabled control, takes it as it would have.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+InputHold::Place InputHold::placeOf(const QEvent* event)
+{
+    if (!event->isSinglePointEvent())
+        return {};
+    const auto* point = static_cast<const QSinglePointEvent*>(event);
+    return {point->position(), point->scenePosition(), point->globalPosition()};
+}
+
+// A kept event's point is the device's current one, which every later event of the device moves:
+// handed on as it is, a kept click would land where the mouse went afterwards.
+std::unique_ptr<QEvent> InputHold::madeAgain(const QEvent* event, const Place& place)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        auto again = std::make_unique<QMouseEvent>(
+            mouse->type(), place.position, place.scenePosition, place.globalPosition,
+            mouse->button(), mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        again->setTimestamp(mouse->timestamp());
+        return again;
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<const QWheelEvent*>(event);
+        auto again = std::make_unique<QWheelEvent>(
+            place.position, place.globalPosition, wheel->pixelDelta(), wheel->angleDelta(),
+            wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+            wheel->source(), wheel->pointingDevice());
+        again->setTimestamp(wheel->timestamp());
+        return again;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 bool InputHold::isBlocked(QWindow* window)
 {
     const QWidget* modal = QApplication::activeModalWidget();
@@ -242,7 +297,8 @@ bool InputHold::keepClose(QWidget* window, QEvent* event)
                            .event = nullptr,
                            .focus = nullptr,
                            .toFocus = false,
-                           .came = std::chrono::steady_clock::now()});
+                           .came = std::chrono::steady_clock::now(),
+                           .place = {}});
     return true;
 }
 
@@ -278,14 +334,15 @@ bool InputHold::keepInput(QObject* receiver, QWindow* window, QEvent* event)
         return true;
     }
     QWidget* aimed = aimedAt(window, receiver, event);
-    if (aimed && !aimed->isEnabled())
+    if (aimed && !aimed->isEnabled() && startsSomething(event))
         return true;
     Held held{.receiver = receiver,
               .window = window,
               .event = std::unique_ptr<QEvent>(event->clone()),
               .focus = isKeyInput(event) ? aimed : nullptr,
               .toFocus = isKeyInput(event) && aimed,
-              .came = std::chrono::steady_clock::now()};
+              .came = std::chrono::steady_clock::now(),
+              .place = placeOf(event)};
     batch->held.push_back(std::move(held));
     return true;
 }
@@ -298,6 +355,8 @@ void InputHold::release(Batches::iterator batch)
         if (!stillWanted(next))
             continue;
         const bool shownBefore = std::exchange(m_windowShown, false);
+        QWidget* const focusBefore = QApplication::focusWidget();
+        const int waitsBefore = m_waitsBegun;
         deliver(next);
         const bool shown = std::exchange(m_windowShown, shownBefore || m_windowShown);
         if (shown) {
@@ -305,12 +364,28 @@ void InputHold::release(Batches::iterator batch)
             // still is.
             std::erase_if(batch->held, [](const Held& held) { return held.event != nullptr; });
         }
+        // A kept Tab or click moved the focus: what was typed after it goes where it moved. A
+        // focus that an operation started by the event moved is not the user's.
+        QWidget* const focusAfter = QApplication::focusWidget();
+        if (focusAfter && focusAfter != focusBefore && m_waitsBegun == waitsBefore)
+            followFocus(*batch, focusAfter);
     }
     m_batches.erase(batch);
 }
 
+void InputHold::followFocus(Batch& batch, QWidget* focus)
+{
+    const QWindow* window = focus->window()->windowHandle();
+    for (Held& held : batch.held)
+        if (held.toFocus && held.window == window)
+            held.focus = focus;
+}
+
 void InputHold::deliver(Held& held)
 {
+    if (held.event)
+        if (std::unique_ptr<QEvent> again = madeAgain(held.event.get(), held.place))
+            held.event = std::move(again);
     struct Delivering
     {
         InputHold& hold;

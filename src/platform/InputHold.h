@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <chrono>
@@ -21,8 +22,10 @@ class QWindow;
 // A click or key aimed at a control that is disabled when it comes (the greyed button of the
 // operation that waits) is dropped. A key or input-method text goes to the widget that had the
 // focus when it came, while that widget still takes keys, wherever the operation has moved the
-// focus meanwhile. A drag from another program onto a window whose input is kept is refused: it
-// cannot wait.
+// focus meanwhile; a kept Tab or click that moves the focus takes the keys typed after it along.
+// A kept click lands where it was made, wherever the mouse went after it, and a release is handed
+// on to the widget that had the press. A drag from another program onto a window whose input is
+// kept is refused: it cannot wait.
 //
 // Only what reaches a window that was shown when the wait began is kept. A box or window that
 // opens during the wait (a timer's, a queued hand-over's, an error box) takes its input at once,
@@ -68,6 +71,13 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
+    // Where a pointer event was made: in its window, its scene and on the screen.
+    struct Place
+    {
+        QPointF position;
+        QPointF scenePosition;
+        QPointF globalPosition;
+    };
     struct Held
     {
         QPointer<QObject> receiver;
@@ -77,6 +87,8 @@ private:
         QPointer<QWidget> focus;
         bool toFocus = false;
         std::chrono::steady_clock::time_point came;
+        // Where a mouse or wheel event was made: the event's own point moves with the device.
+        Place place;
     };
     // The input of one wait, with the windows it keeps input for.
     struct Batch
@@ -92,7 +104,12 @@ private:
     static QWindow* inputWindow(QObject* receiver, const QEvent* event);
     static bool isCloseRequest(const QObject* receiver, const QEvent* event);
     static bool isDragOrDrop(const QEvent* event);
+    // A press, key or text that sets a control off; dropped when aimed at a disabled one.
+    static bool startsSomething(const QEvent* event);
     static bool isBlocked(QWindow* window);
+    static Place placeOf(const QEvent* event);
+    // A mouse or wheel event made again at place, or none for other events.
+    static std::unique_ptr<QEvent> madeAgain(const QEvent* event, const Place& place);
     static bool takesKeys(const Held& held);
     static bool stillWanted(const Held& held);
     // The widget a click or key in window aims at, or none.
@@ -103,6 +120,8 @@ private:
     bool keepClose(QWidget* window, QEvent* event);
     bool keepInput(QObject* receiver, QWindow* window, QEvent* event);
     void release(Batches::iterator batch);
+    // The keys still kept for focus's window go to focus, where the user's own input moved it.
+    static void followFocus(Batch& batch, QWidget* focus);
     void deliver(Held& held);
 
     Batches m_batches; // oldest first
@@ -111,6 +130,7 @@ private:
     std::chrono::steady_clock::time_point m_deliveringCame;
     int m_deliveringLoopLevel = 0;
     int m_deliveries = 0;
+    int m_waitsBegun = 0; // waits begun so far, to tell one begun by a handed-on event
     // A window was shown while an event was handed on.
     bool m_windowShown = false;
 };

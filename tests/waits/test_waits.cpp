@@ -28,9 +28,11 @@
 #include "views/UnitNaviFind.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,12 +41,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -818,6 +822,57 @@ private slots:
         QTRY_COMPARE(navi->EditLoginPassword->text(), QString("secretxyz"));
     }
 
+    // A Tab or a click into another field, kept with the keys, moves the focus when it is handed
+    // on, and what was typed after it follows it there: an id, Tab and a password typed during a
+    // wait do not end up in one field. The click lands where it was made, wherever the mouse
+    // went after it.
+    void keysTypedAfterAKeptTabOrClickFollowTheFocus_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("a click into the second field") << true;
+    }
+    void keysTypedAfterAKeptTabOrClickFollowTheFocus()
+    {
+        QFETCH(bool, click);
+        const QString page = gatedPage();
+        QVERIFY(!page.isEmpty());
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.setFixedSize(200, 100);
+        window.show();
+        QVERIFY(activate(&window));
+        first->setFocus();
+        Steps typeInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                type(&window, "ab");
+                if (click) {
+                    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                                      second->mapTo(&window, second->rect().center()));
+                    // The mouse goes on: the click still lands where it was made.
+                    QTest::mouseMove(window.windowHandle(),
+                                     first->mapTo(&window, first->rect().center()));
+                } else
+                    press(&window, Qt::Key_Tab);
+                type(&window, "xy");
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        html client;
+        client.get(page);
+        QVERIFY(!typeInTheWait.timedOut);
+        QTRY_COMPARE(second->text(), QString("xy"));
+        QCOMPARE(first->text(), QString("ab"));
+        QVERIFY(second->hasFocus());
+    }
+
     // Text that an input method commits during a wait is kept with the keys, in the order it
     // came; a drag from another program onto a window whose input is kept is refused, not run
     // inside the wait nor after it.
@@ -848,6 +903,47 @@ private slots:
         QVERIFY(!typeInTheWait.timedOut);
         QCOMPARE(window.toPlainText(), QString());
         QTRY_COMPARE(window.toPlainText(), QString("aé\nb"));
+    }
+    // A drag kept during a wait is handed on from where it began to where it ended, also when
+    // the mouse was let go over a control that was disabled then: text selected by dragging
+    // across a field is selected, and offered to other programs on the release, as it is live.
+    void dragEndingOverADisabledControlIsHandedOnWhole()
+    {
+        const QString page = gatedPage();
+        QVERIFY(!page.isEmpty());
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* field = new QLineEdit("hello world", &window);
+        auto* greyed = new QPushButton("b", &window);
+        greyed->setEnabled(false);
+        layout->addWidget(field);
+        layout->addWidget(greyed);
+        // The widgets stay where the mouse is aimed, whatever size the X server gives at first.
+        window.setFixedSize(300, 60);
+        window.show();
+        QVERIFY(activate(&window));
+        // A click beside the widgets first, as the user's last one before the wait.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(2, 2));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QVERIFY(clipboard->supportsSelection());
+        clipboard->setText("before", QClipboard::Selection);
+        Steps dragInTheWait(
+            [&] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                QTest::mousePress(window.windowHandle(), Qt::LeftButton, {},
+                                  field->mapTo(&window, QPoint(2, field->height() / 2)));
+                QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {},
+                                    greyed->mapTo(&window, greyed->rect().center()));
+                gate->open();
+                return true;
+            },
+            [&] { gate->open(); });
+        html client;
+        client.get(page);
+        QVERIFY(!dragInTheWait.timedOut);
+        QTRY_COMPARE(field->selectedText(), QString("hello world"));
+        QCOMPARE(clipboard->text(QClipboard::Selection), QString("hello world"));
     }
     void dropDuringAWaitIsRefused()
     {
