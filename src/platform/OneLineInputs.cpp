@@ -23,6 +23,11 @@ public:
         m_before = edit->text();
         connect(edit, &QLineEdit::textChanged, this,
                 [this](const QString& text) { m_before = text; });
+        // Where the next change will be made: the selection it replaces, or the caret.
+        noteWhereAChangeGoes();
+        connect(edit, &QLineEdit::cursorPositionChanged, this,
+                &OneLineValidator::noteWhereAChangeGoes);
+        connect(edit, &QLineEdit::selectionChanged, this, &OneLineValidator::noteWhereAChangeGoes);
     }
 
     void setOwn(const QValidator* own) { m_own = own; }
@@ -35,7 +40,7 @@ public:
         if (m_edit->isModified() && !m_edit->isRedoAvailable() && m_edit->inputMask().isEmpty()) {
             const bool digitsOnly = m_edit->property(digitsOnlyProperty).toBool();
             const std::optional<SingleLineText::Edited> kept =
-                SingleLineText::keptOfEdit(m_before, input, position, digitsOnly);
+                SingleLineText::keptOfEdit(m_before, m_changedAt, input, position, digitsOnly);
             // Invalid makes the input undo the whole change.
             if (!kept)
                 return Invalid;
@@ -52,9 +57,16 @@ public:
     }
 
 private:
+    void noteWhereAChangeGoes()
+    {
+        m_changedAt =
+            m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+    }
+
     QLineEdit* m_edit;
     QPointer<const QValidator> m_own;
-    QString m_before; // the input's text before the change being checked
+    QString m_before;     // the input's text before the change being checked
+    int m_changedAt = -1; // where that change was made
 };
 
 // The one-line input an event reaches: a line edit, or the line edit of an editable combo box

@@ -46,19 +46,25 @@ QString onOneLine(const QString& pasted)
     return line;
 }
 
-std::optional<Edited> keptOfEdit(const QString& before, const QString& after, int cursor,
-                                 bool digitsOnly)
+std::optional<Edited> keptOfEdit(const QString& before, int changedAt, const QString& after,
+                                 int cursor, bool digitsOnly)
 {
     // What the change put in lies between what the two texts share at their start and at their
-    // end; a change that only removed text put nothing in.
+    // end; a change that only removed text put nothing in. Where the text put in begins like
+    // the text it replaced or ends like the text after it, the shared parts alone would reach
+    // into it: the change begins no later than where it was made, and ends at the caret.
     const qsizetype shortest = qMin(before.size(), after.size());
     qsizetype head = 0;
     while (head < shortest && before.at(head) == after.at(head))
         ++head;
+    if (changedAt >= 0 && changedAt < head)
+        head = changedAt;
     qsizetype tail = 0;
     while (tail < shortest - head &&
            before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
+    if (cursor >= head && cursor <= after.size())
+        tail = qMin(tail, after.size() - cursor);
     const QString put = after.mid(head, after.size() - head - tail);
     const QString kept = onOneLine(put);
     if (digitsOnly && !allDigits(kept))

@@ -24,11 +24,12 @@ struct Edited
 };
 
 // What a one-line input keeps of a change the user made (a paste, a drop, a typed or committed
-// text): `before` is the input's text before the change, `after` and `cursor` its text and caret
-// as the change left them. What the change put in is taken as onOneLine() gives it; an input that
-// takes digits only refuses the whole change (nothing) when that holds anything but digits.
-// Text that was there before is kept as it stands.
-std::optional<Edited> keptOfEdit(const QString& before, const QString& after, int cursor,
-                                 bool digitsOnly);
+// text): `before` is the input's text before the change and `changedAt` where the change was made
+// (the start of the selection it replaced, or the caret; -1 when not known), `after` and `cursor`
+// its text and caret as the change left them. What the change put in is taken as onOneLine() gives
+// it; an input that takes digits only refuses the whole change (nothing) when that holds anything
+// but digits. Text that was there before is kept as it stands.
+std::optional<Edited> keptOfEdit(const QString& before, int changedAt, const QString& after,
+                                 int cursor, bool digitsOnly);
 
 } // namespace SingleLineText

@@ -345,60 +345,100 @@ private slots:
     void keptOfAnEdit_data()
     {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("changedAt");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("cursor");
         QTest::addColumn<bool>("digitsOnly");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("keptCursor");
-        QTest::newRow("at the end") << "ab"
-                                    << "ab1\r\n2" << 6 << false << false << "ab1 2" << 5;
+        QTest::newRow("at the end")
+            << "ab" << 2 << "ab1\r\n2" << 6 << false << false << "ab1 2" << 5;
         QTest::newRow("in the middle, breaks at its ends")
-            << "ab"
-            << "a\nx\nb" << 4 << false << false << "axb" << 2;
-        QTest::newRow("over a selection") << "abcd"
-                                          << "aX\r\nYd" << 5 << false << false << "aX Yd" << 4;
+            << "ab" << 1 << "a\nx\nb" << 4 << false << false << "axb" << 2;
+        QTest::newRow("over a selection")
+            << "abcd" << 1 << "aX\r\nYd" << 5 << false << false << "aX Yd" << 4;
         QTest::newRow("CR LF, CR and LF")
-            << ""
-            << "1\r\n2\r3\n4" << 8 << false << false << "1 2 3 4" << 7;
-        QTest::newRow("LF then CR: two breaks") << ""
-                                                << "a\n\rb" << 4 << false << false << "a  b" << 4;
-        QTest::newRow("nothing but a break") << "ab"
-                                             << "ab\r\n"
+            << "" << 0 << "1\r\n2\r3\n4" << 8 << false << false << "1 2 3 4" << 7;
+        QTest::newRow("LF then CR: two breaks")
+            << "" << 0 << "a\n\rb" << 4 << false << false << "a  b" << 4;
+        QTest::newRow("nothing but a break") << "ab" << 2 << "ab\r\n"
                                              << 4 << false << false << "ab" << 2;
+        QTest::newRow("over a selection that the paste begins like")
+            << "Rolex" << 0 << "Rolex\nSubmariner" << 16 << false << false << "Rolex Submariner"
+            << 16;
+        QTest::newRow("before text that the paste begins like")
+            << "abc" << 0 << "abc\r\nabcabc" << 8 << false << false << "abc abcabc" << 7;
+        QTest::newRow("over a selection that the paste ends like")
+            << "xab" << 0 << "Q\nab" << 4 << false << false << "Q ab" << 4;
+        QTest::newRow("where it was made unknown")
+            << "ab" << -1 << "ab1\n2" << 5 << false << false << "ab1 2" << 5;
         QTest::newRow("a removal keeps a stored break")
-            << "a\r\nbc"
-            << "a\r\nb" << 4 << false << false << "a\r\nb" << 4;
-        QTest::newRow("digits") << "1"
-                                << "123" << 3 << true << false << "123" << 3;
-        QTest::newRow("digits, breaks at the ends") << ""
-                                                    << "\n12\r\n"
+            << "a\r\nbc" << 5 << "a\r\nb" << 4 << false << false << "a\r\nb" << 4;
+        QTest::newRow("digits") << "1" << 1 << "123" << 3 << true << false << "123" << 3;
+        QTest::newRow("digits, breaks at the ends") << "" << 0 << "\n12\r\n"
                                                     << 5 << true << false << "12" << 2;
-        QTest::newRow("two lines of digits") << "1"
-                                             << "15\r\n6" << 5 << true << true << "" << 0;
-        QTest::newRow("a blank") << "1"
-                                 << "1 2" << 3 << true << true << "" << 0;
-        QTest::newRow("a full-width digit") << ""
-                                            << "５" << 1 << true << true << "" << 0;
+        QTest::newRow("two lines of digits")
+            << "1" << 1 << "15\r\n6" << 5 << true << true << "" << 0;
+        QTest::newRow("a blank") << "1" << 1 << "1 2" << 3 << true << true << "" << 0;
+        QTest::newRow("a full-width digit") << "" << 0 << "５" << 1 << true << true << "" << 0;
+        QTest::newRow("a digit typed after a stored word")
+            << "着払い" << 3 << "着払い1" << 4 << true << false << "着払い1" << 4;
         QTest::newRow("a removal from a stored word")
-            << "着払い"
-            << "着払" << 2 << true << false << "着払" << 2;
+            << "着払い" << 3 << "着払" << 2 << true << false << "着払" << 2;
     }
     void keptOfAnEdit()
     {
         QFETCH(QString, before);
+        QFETCH(int, changedAt);
         QFETCH(QString, after);
         QFETCH(int, cursor);
         QFETCH(bool, digitsOnly);
         QFETCH(bool, refused);
         QFETCH(QString, kept);
         QFETCH(int, keptCursor);
-        const auto edited = SingleLineText::keptOfEdit(before, after, cursor, digitsOnly);
+        const auto edited =
+            SingleLineText::keptOfEdit(before, changedAt, after, cursor, digitsOnly);
         QCOMPARE(!edited, refused);
         if (edited) {
             QCOMPARE(edited->text, kept);
             QCOMPARE(edited->cursor, keptCursor);
         }
+    }
+
+    // A paste that begins like the text it replaces or the text after the caret keeps its breaks
+    // as blanks where they stand, in a real input.
+    void pasteThatBeginsLikeTheTextThere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("over all of it") << "Rolex" << true << "Rolex\nSubmariner"
+                                        << "Rolex Submariner";
+        QTest::newRow("before it") << "abc" << false << "abc\r\nabc"
+                                   << "abc abcabc";
+    }
+    void pasteThatBeginsLikeTheTextThere()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new QLineEdit(&window);
+        layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(focus({edit, edit, {}}));
+        edit->setText(text);
+        if (selectAll)
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(edit, Qt::Key_Home);
+        putIn(edit, Way::CtrlV, pasted);
+        QCOMPARE(edit->text(), shown);
     }
 
     // An input made after the start gets the rule without a call of its own, and so does one
