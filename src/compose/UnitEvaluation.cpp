@@ -297,6 +297,8 @@ bool TFormEvaluation::post(int rating, const QString& comment, bool& failed)
             reportFailedStep();
         else
             statusPanels[0]->setText(EvaluationSend::notSent);
+        if (!self)
+            return false;
     }
     delete writer.data();
     return sent;
@@ -304,10 +306,11 @@ bool TFormEvaluation::post(int rating, const QString& comment, bool& failed)
 
 void TFormEvaluation::reportFailedStep()
 {
+    // The status first: the box runs an event loop, after which nothing of the window is used.
+    statusPanels[0]->setText(EvaluationSend::notSent);
     const QString why = writer->errorText.isEmpty() ? writer->failureReason : writer->errorText;
     if (!why.isEmpty())
         Dialogs::showError(this, EvaluationSend::failureCaption, why);
-    statusPanels[0]->setText(EvaluationSend::notSent);
 }
 
 void TFormEvaluation::endPost(bool failed)
