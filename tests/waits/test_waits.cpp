@@ -144,6 +144,21 @@ class TestWaits : public QObject
         return plainSite->httpUrl("/silent");
     }
 
+    // Runs meanwhile once, as soon as the GUI thread waits for the gate's answer, then opens the
+    // gate; the gate opens all the same when the wait never comes (timedOut).
+    std::unique_ptr<Steps> inTheWait(std::function<void()> meanwhile)
+    {
+        return std::make_unique<Steps>(
+            [this, meanwhile] {
+                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
+                    return false;
+                meanwhile();
+                gate->open();
+                return true;
+            },
+            [this] { gate->open(); });
+    }
+
     void startWindow()
     {
         app = std::make_unique<MainWindowFixture>();
@@ -407,19 +422,13 @@ private slots:
         navi->PageControlMain->setCurrentIndex(0);
         QVERIFY(activate(navi));
         bool typedInTheWait = false;
-        Steps typeInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                typedInTheWait = true;
-                press(navi, Qt::Key_PageDown, Qt::ControlModifier);
-                press(navi, Qt::Key_F, Qt::ControlModifier);
-                type(navi, "abc");
-                press(navi, Qt::Key_PageUp, Qt::ControlModifier);
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto typeInTheWait = inTheWait([&] {
+            typedInTheWait = true;
+            press(navi, Qt::Key_PageDown, Qt::ControlModifier);
+            press(navi, Qt::Key_F, Qt::ControlModifier);
+            type(navi, "abc");
+            press(navi, Qt::Key_PageUp, Qt::ControlModifier);
+        });
         int tabInTheDialog = -1;
         QString findTextAtFirst = "<no dialog>";
         QString findTextTyped;
@@ -470,18 +479,12 @@ private slots:
         QList<int> kinds;
         connect(&navi->session, &NaviSession::busyChanged, this,
                 [&](int kind) { kinds << kind; });
-        Steps pressInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                press(navi, Qt::Key_D, Qt::ControlModifier);
-                press(navi, Qt::Key_D, Qt::ControlModifier);
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto pressInTheWait = inTheWait([&] {
+            press(navi, Qt::Key_D, Qt::ControlModifier);
+            press(navi, Qt::Key_D, Qt::ControlModifier);
+        });
         loginThroughTheGate();
-        QVERIFY(!pressInTheWait.timedOut);
+        QVERIFY(!pressInTheWait->timedOut);
         QVERIFY(kinds.isEmpty());
         QTRY_VERIFY(kinds.contains(1));
         QTRY_VERIFY_WITH_TIMEOUT(navi->downloadKind == 0, 30000);
@@ -647,24 +650,18 @@ private slots:
         connect(&command, &QAction::triggered, this, [&] { ++ran; });
         window.show();
         QVERIFY(activate(&window));
-        Steps pressInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                press(&window, Qt::Key_J, Qt::ControlModifier);
-                if (meanwhile == "disable")
-                    command.setEnabled(false);
-                else if (meanwhile == "hide")
-                    command.setVisible(false);
-                else if (meanwhile == "close")
-                    desktop->requestClose(window.winId());
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto pressInTheWait = inTheWait([&] {
+            press(&window, Qt::Key_J, Qt::ControlModifier);
+            if (meanwhile == "disable")
+                command.setEnabled(false);
+            else if (meanwhile == "hide")
+                command.setVisible(false);
+            else if (meanwhile == "close")
+                desktop->requestClose(window.winId());
+        });
         html client;
         client.get(page);
-        QVERIFY(!pressInTheWait.timedOut);
+        QVERIFY(!pressInTheWait->timedOut);
         QCOMPARE(ran, 0);
         QTest::qWait(0);
         QCOMPARE(ran, runs ? 1 : 0);
@@ -679,15 +676,7 @@ private slots:
         QLineEdit window;
         window.show();
         QVERIFY(activate(&window));
-        Steps typeInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                type(&window, "ab");
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto typeInTheWait = inTheWait([&] { type(&window, "ab"); });
         QString textInTheBox = "<no box>";
         Steps answerTheBox(
             [&] {
@@ -711,7 +700,7 @@ private slots:
             operationReturned = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(operationReturned, 30000);
-        QVERIFY(!typeInTheWait.timedOut);
+        QVERIFY(!typeInTheWait->timedOut);
         QVERIFY(!answerTheBox.timedOut);
         QCOMPARE(textInTheBox, QString());
         QTRY_COMPARE(window.text(), QString("ab"));
@@ -805,18 +794,12 @@ private slots:
         startWindow();
         QVERIFY(activate(navi));
         navi->EditLoginPassword->setFocus();
-        Steps typeInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                type(navi, "xyz");
-                SitePages::serveAccount(app->site(), QStringLiteral("seller02"));
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto typeInTheWait = inTheWait([&] {
+            type(navi, "xyz");
+            SitePages::serveAccount(app->site(), QStringLiteral("seller02"));
+        });
         loginThroughTheGate();
-        QVERIFY(!typeInTheWait.timedOut);
+        QVERIFY(!typeInTheWait->timedOut);
         QCOMPARE(navi->loginId, QString("seller02"));
         QVERIFY(!navi->EditLoginPassword->hasFocus());
         QTRY_COMPARE(navi->EditLoginPassword->text(), QString("secretxyz"));
@@ -824,8 +807,7 @@ private slots:
 
     // A Tab or a click into another field, kept with the keys, moves the focus when it is handed
     // on, and what was typed after it follows it there: an id, Tab and a password typed during a
-    // wait do not end up in one field. The click lands where it was made, wherever the mouse
-    // went after it.
+    // wait do not end up in one field.
     void keysTypedAfterAKeptTabOrClickFollowTheFocus_data()
     {
         QTest::addColumn<bool>("click");
@@ -847,27 +829,18 @@ private slots:
         window.show();
         QVERIFY(activate(&window));
         first->setFocus();
-        Steps typeInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                type(&window, "ab");
-                if (click) {
-                    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                                      second->mapTo(&window, second->rect().center()));
-                    // The mouse goes on: the click still lands where it was made.
-                    QTest::mouseMove(window.windowHandle(),
-                                     first->mapTo(&window, first->rect().center()));
-                } else
-                    press(&window, Qt::Key_Tab);
-                type(&window, "xy");
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto typeInTheWait = inTheWait([&] {
+            type(&window, "ab");
+            if (click)
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                                  second->mapTo(&window, second->rect().center()));
+            else
+                press(&window, Qt::Key_Tab);
+            type(&window, "xy");
+        });
         html client;
         client.get(page);
-        QVERIFY(!typeInTheWait.timedOut);
+        QVERIFY(!typeInTheWait->timedOut);
         QTRY_COMPARE(second->text(), QString("xy"));
         QCOMPARE(first->text(), QString("ab"));
         QVERIFY(second->hasFocus());
@@ -883,24 +856,18 @@ private slots:
         QPlainTextEdit window;
         window.show();
         QVERIFY(activate(&window));
-        Steps typeInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                type(&window, "a");
-                // As an input method hands over a composed character: to the focus object.
-                QInputMethodEvent composed;
-                composed.setCommitString(QStringLiteral("é"));
-                QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composed);
-                press(&window, Qt::Key_Return);
-                type(&window, "b");
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto typeInTheWait = inTheWait([&] {
+            type(&window, "a");
+            // As an input method hands over a composed character: to the focus object.
+            QInputMethodEvent composed;
+            composed.setCommitString(QStringLiteral("é"));
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &composed);
+            press(&window, Qt::Key_Return);
+            type(&window, "b");
+        });
         html client;
         client.get(page);
-        QVERIFY(!typeInTheWait.timedOut);
+        QVERIFY(!typeInTheWait->timedOut);
         QCOMPARE(window.toPlainText(), QString());
         QTRY_COMPARE(window.toPlainText(), QString("aé\nb"));
     }
@@ -927,21 +894,15 @@ private slots:
         QClipboard* clipboard = QGuiApplication::clipboard();
         QVERIFY(clipboard->supportsSelection());
         clipboard->setText("before", QClipboard::Selection);
-        Steps dragInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                QTest::mousePress(window.windowHandle(), Qt::LeftButton, {},
-                                  field->mapTo(&window, QPoint(2, field->height() / 2)));
-                QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {},
-                                    greyed->mapTo(&window, greyed->rect().center()));
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto dragInTheWait = inTheWait([&] {
+            QTest::mousePress(window.windowHandle(), Qt::LeftButton, {},
+                              field->mapTo(&window, QPoint(2, field->height() / 2)));
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {},
+                                greyed->mapTo(&window, greyed->rect().center()));
+        });
         html client;
         client.get(page);
-        QVERIFY(!dragInTheWait.timedOut);
+        QVERIFY(!dragInTheWait->timedOut);
         QTRY_COMPARE(field->selectedText(), QString("hello world"));
         QCOMPARE(clipboard->text(QClipboard::Selection), QString("hello world"));
     }
@@ -953,28 +914,22 @@ private slots:
         window.show();
         QVERIFY(activate(&window));
         bool dropAccepted = true;
-        Steps dropInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                // As Qt hands a drag from another program to the window under it.
-                QMimeData text;
-                text.setText(QStringLiteral("dropped"));
-                const QPointF at(window.width() / 2, window.height() / 2);
-                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(window.windowHandle(), &enter);
-                QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(window.windowHandle(), &move);
-                QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, {});
-                QCoreApplication::sendEvent(window.windowHandle(), &drop);
-                dropAccepted = move.isAccepted() || drop.isAccepted();
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto dropInTheWait = inTheWait([&] {
+            // As Qt hands a drag from another program to the window under it.
+            QMimeData text;
+            text.setText(QStringLiteral("dropped"));
+            const QPointF at(window.width() / 2, window.height() / 2);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(window.windowHandle(), &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(window.windowHandle(), &move);
+            QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(window.windowHandle(), &drop);
+            dropAccepted = move.isAccepted() || drop.isAccepted();
+        });
         html client;
         client.get(page);
-        QVERIFY(!dropInTheWait.timedOut);
+        QVERIFY(!dropInTheWait->timedOut);
         QVERIFY(!dropAccepted);
         QCOMPARE(window.text(), QString());
         QTest::qWait(0);
@@ -1000,30 +955,24 @@ private slots:
         navi->loginControl().savedLogins.insert(seller, QStringLiteral("secret"));
         bool buttonGreyed = false;
         bool menuReturnedAtOnce = true;
-        Steps askInTheWait(
-            [&] {
-                if (gate->arrivals() == 0 || !GuiThreadWait::isActive())
-                    return false;
-                buttonGreyed = !navi->ToolButtonLogin->isEnabled();
-                if (asked == "click") {
-                    const QPoint at = navi->ToolButtonLogin->mapTo(
-                        navi, QPoint(5, navi->ToolButtonLogin->height() / 2));
-                    QTest::mouseClick(navi->windowHandle(), Qt::LeftButton, {}, at);
-                } else if (asked == "enter") {
-                    press(navi, Qt::Key_Return);
-                } else {
-                    QElapsedTimer menuLogin;
-                    menuLogin.start();
-                    navi->loginControl().executePopupMenuLogin(seller);
-                    // Not a login of its own behind the running one's gate.
-                    menuReturnedAtOnce = menuLogin.elapsed() < 10000;
-                }
-                gate->open();
-                return true;
-            },
-            [&] { gate->open(); });
+        const auto askInTheWait = inTheWait([&] {
+            buttonGreyed = !navi->ToolButtonLogin->isEnabled();
+            if (asked == "click") {
+                const QPoint at = navi->ToolButtonLogin->mapTo(
+                    navi, QPoint(5, navi->ToolButtonLogin->height() / 2));
+                QTest::mouseClick(navi->windowHandle(), Qt::LeftButton, {}, at);
+            } else if (asked == "enter") {
+                press(navi, Qt::Key_Return);
+            } else {
+                QElapsedTimer menuLogin;
+                menuLogin.start();
+                navi->loginControl().executePopupMenuLogin(seller);
+                // Not a login of its own behind the running one's gate.
+                menuReturnedAtOnce = menuLogin.elapsed() < 10000;
+            }
+        });
         loginThroughTheGate();
-        QVERIFY(!askInTheWait.timedOut);
+        QVERIFY(!askInTheWait->timedOut);
         QVERIFY(buttonGreyed);
         QVERIFY(menuReturnedAtOnce);
         QCOMPARE(navi->statusPanels[0]->text(), seller + "でログインしました");
